@@ -1,0 +1,54 @@
+// The program's global state, in one object passed by reference: the
+// program folder, the flags, the settings, the emulator registry and the
+// in-memory game list. The front end holds one for the whole run; tests and
+// tavrin-cli build their own over a program folder of their choice.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalogue/game_row.h"
+#include "config/emulator_record.h"
+#include "config/settings_record.h"
+#include "core/host.h"
+
+namespace tav {
+
+class GameTable;
+
+struct Flags {
+    bool readonlymode = false;     // marker on the desktop at start; never changes afterwards
+    bool firstrun = false;         // the welcome scan ran during this start
+    bool gamelistchanged = false;  // in-memory list differs from the saved list files
+    bool loadcancelled = false;    // the splash was closed while loading
+    bool soundsavailable = false;
+    bool ready = false;            // set early in the first show of the main window
+    bool reshow = false;           // display-mode switch: do not run start-up again
+    bool terminating = false;      // the application was told to end
+};
+
+struct Context {
+    Context(std::string programFolder, Dialogs& dialogs, Progress& progress);
+
+    // Folder of the executable, with a trailing separator; the working folder.
+    const std::string programFolder;
+    // programFolder + "TAVCFG/".
+    std::string tavcfg() const { return programFolder + "TAVCFG/"; }
+    std::string desktopFolder;
+
+    Dialogs& dialogs;
+    Progress& progress;  // the progress window of long operations
+
+    Flags flags;
+    Settings settings;
+    EmulatorRegistry registry;
+
+    // In-memory game list and the last unique number handed out.
+    std::vector<GameRow> games;
+    int lastUniqueNumber = 0;
+
+    // The game table, owned by whoever opened it (front end, cli, test).
+    GameTable* table = nullptr;
+};
+
+}  // namespace tav

@@ -1,0 +1,111 @@
+// The operating-system services the program needs. Every rule library goes
+// through these functions; nothing else calls the operating system directly.
+// One implementation per system (platform_linux.cpp here), chosen in CMake.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav::platform {
+
+// Folder separator of this system; folders the program stores end with it.
+inline constexpr char kSep = '/';
+
+struct DirEntry {
+    std::string name;  // name as it is on disk
+    bool isDir = false;
+    bool isLink = false;  // a symbolic link (isDir tells what it points to)
+};
+
+// Entries of one folder, without "." and "..". Empty when it cannot be read.
+std::vector<DirEntry> list_folder(const std::string& folder);
+
+// Case-insensitive lookup of an existing file or folder. Every component of
+// the path is matched ignoring letter case; the answer is the path with the
+// real names on disk, or nullopt when nothing matches. A relative path is
+// looked up against the current folder and stays relative.
+std::optional<std::string> find_existing(const std::string& path);
+
+// The same lookup with a cache of folder listings, for loops that test many
+// names in the same folders. The cache does not notice later changes.
+class LookupCache {
+public:
+    std::optional<std::string> find_existing(const std::string& path);
+    // Real name of `name` inside `folder` (folder as given, already real).
+    std::optional<std::string> find_in_folder(const std::string& folder, const std::string& name);
+    void clear() { listings_.clear(); }
+
+private:
+    // upper-cased name -> real name, per folder
+    std::map<std::string, std::map<std::string, std::string>> listings_;
+};
+
+bool file_exists(const std::string& path);    // case-insensitive, a file
+bool folder_exists(const std::string& path);  // case-insensitive, a folder
+
+// Short (8.3) path: the absolute real path when it exists, else empty.
+std::string short_path(const std::string& path);
+
+// Absolute form of a path against the current folder; lexically normalised.
+std::string absolute_path(const std::string& path);
+
+std::string current_folder();  // with a trailing separator
+bool set_current_folder(const std::string& folder);
+
+// Read-only attribute: the owner's write permission bit.
+bool is_read_only(const std::string& path);
+bool set_read_only(const std::string& path, bool readOnly);
+
+// Size in bytes; nullopt when the file is missing or cannot be read.
+std::optional<std::uint64_t> file_size(const std::string& path);
+// Last-write time as local calendar time; nullopt when unreadable.
+std::optional<std::tm> last_write_time(const std::string& path);
+
+// Free and total bytes of the file system holding path.
+struct DiskSpace {
+    std::uint64_t freeBytes = 0;
+    std::uint64_t totalBytes = 0;
+};
+std::optional<DiskSpace> disk_space(const std::string& path);
+
+// The user's desktop folder (XDG), with a trailing separator; empty on failure.
+std::string desktop_folder();
+
+std::optional<std::string> get_env(const std::string& name);
+bool set_env(const std::string& name, const std::string& value);
+
+// Folder of the running executable, with a trailing separator.
+std::string executable_folder();
+
+// One level only; false when it fails or the folder already exists.
+bool create_folder(const std::string& path);
+bool remove_file(const std::string& path);
+bool rename_file(const std::string& from, const std::string& to);
+
+// Writes `contents` to a temporary file beside `path`, flushes it and renames
+// it over `path`, so a crash leaves either the old or the new file.
+bool replace_file_atomically(const std::string& path, const std::string& contents);
+
+// A lock that only one process at a time can hold for a given path.
+// Released when the object is destroyed or the process ends.
+class InstanceGuard {
+public:
+    InstanceGuard() = default;
+    ~InstanceGuard();
+    InstanceGuard(const InstanceGuard&) = delete;
+    InstanceGuard& operator=(const InstanceGuard&) = delete;
+    // True when this process now holds the lock on `path`, an existing file
+    // or folder (the program folder, for one copy per program folder).
+    bool acquire(const std::string& path);
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace tav::platform

@@ -1,0 +1,88 @@
+// Helpers shared by the tests: every test runs in its own temporary program
+// folder and records what the program would show the user.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/host.h"
+
+namespace tav::test {
+
+// Records every message and answers each with a queued answer, or with the
+// message's default answer when the queue is empty.
+class RecordingDialogs : public Dialogs {
+public:
+    struct Shown {
+        std::string text;
+        Icon icon;
+        Buttons buttons;
+    };
+    Answer message(const std::string& text, Icon icon, Buttons buttons,
+                   Answer defaultAnswer) override;
+    std::optional<std::string> pick_folder(const std::string& title,
+                                           const std::string& initialFolder) override;
+
+    std::vector<Shown> shown;
+    std::vector<Answer> answers;                    // taken from the front
+    std::vector<std::optional<std::string>> folders;  // answers of pick_folder
+};
+
+// Counts steps; stops after `stopAfter` pumps when it is not negative.
+class RecordingProgress : public Progress {
+public:
+    void start(int maximum, const std::string& message, bool stoppable) override;
+    void show_stoppable_message(const std::string& message) override;
+    void step(int n) override { position += n; }
+    void set_position(int p) override { position = p; }
+    void close() override { open = false; }
+    void pump() override { ++pumps; }
+    bool stop_requested() const override { return stopAfter >= 0 && pumps >= stopAfter; }
+
+    int maximum = 0;
+    int position = 0;
+    int pumps = 0;
+    int stopAfter = -1;
+    bool open = false;
+    std::vector<std::string> messages;
+};
+
+// A fresh program folder under the system's temporary folder, removed at the
+// end of the test (write bits are restored first so removal cannot fail).
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }  // with trailing '/'
+    // Writes a file (making parent folders); `rel` is relative to path().
+    std::string write(const std::string& rel, const std::string& contents) const;
+    std::string read(const std::string& rel) const;
+    bool exists(const std::string& rel) const;
+    std::string mkdir(const std::string& rel) const;
+
+private:
+    std::string path_;
+};
+
+// A test with its own program folder, a context over it, and the working
+// folder set to the program folder as the program runs.
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest();
+    ~ProgramTest() override;
+
+    TempFolder folder;
+    RecordingDialogs dialogs;
+    RecordingProgress progress;
+    std::unique_ptr<Context> ctx;
+    std::string tavcfg() const { return ctx->tavcfg(); }
+
+private:
+    std::string oldCwd_;
+};
+
+}  // namespace tav::test
