@@ -4,6 +4,7 @@
 // tavrin-cli build their own over a program folder of their choice.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ struct Flags {
     bool ready = false;            // set early in the first show of the main window
     bool reshow = false;           // display-mode switch: do not run start-up again
     bool terminating = false;      // the application was told to end
+};
+
+struct Context;
+
+// Calls from a lower subsystem into a higher one. They stay empty (and the
+// call does nothing) until the program wires them at start.
+struct Hooks {
+    // Writes the built-in gameinfo.dat for a known program into its folder,
+    // without replacing an existing file.
+    std::function<void(Context&, const std::string& folder, const std::string& programFile)>
+        writeBuiltinGameInfo;
 };
 
 struct Context {
@@ -49,6 +61,8 @@ struct Context {
 
     // The game table, owned by whoever opened it (front end, cli, test).
     GameTable* table = nullptr;
+
+    Hooks hooks;
 };
 
 }  // namespace tav

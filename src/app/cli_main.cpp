@@ -1,0 +1,57 @@
+// tavrin-cli: drives the front end's libraries without windows, for
+// scripting a cabinet, benchmarks and tests.
+#include <iostream>
+
+#include "app/cli_commands.h"
+#include "app/cli_host.h"
+#include "platform/platform.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: tavrin-cli [--program-folder DIR] COMMAND ...\n\ncommands:\n";
+    for (const auto& c : tav::cli::commands())
+        std::cerr << "  " << c.name << (c.usage[0] ? " " : "") << c.usage << '\n';
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string programFolder = tav::platform::executable_folder();
+    std::size_t i = 0;
+    while (i < args.size() && args[i].rfind("--", 0) == 0) {
+        if (args[i] == "--program-folder" && i + 1 < args.size()) {
+            programFolder = args[i + 1];
+            i += 2;
+        } else if (args[i] == "--help") {
+            usage();
+            return 0;
+        } else {
+            return usage();
+        }
+    }
+    if (i >= args.size()) return usage();
+    if (!tav::platform::folder_exists(programFolder)) {
+        std::cerr << "tavrin-cli: program folder not found: " << programFolder << '\n';
+        return 1;
+    }
+    const std::string name = args[i];
+    const tav::cli::Args rest(args.begin() + static_cast<long>(i) + 1, args.end());
+    for (const auto& c : tav::cli::commands()) {
+        if (name != c.name) continue;
+        tav::cli::StderrDialogs dialogs;
+        tav::NullProgress progress;
+        tav::Context ctx(programFolder, dialogs, progress);
+        tav::platform::set_current_folder(ctx.programFolder);
+        try {
+            return c.run(ctx, rest);
+        } catch (const std::exception& e) {
+            std::cerr << "tavrin-cli: " << e.what() << '\n';
+            return 1;
+        }
+    }
+    std::cerr << "tavrin-cli: unknown command: " << name << '\n';
+    return usage();
+}

@@ -1,0 +1,142 @@
+#include "core/text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace tav {
+
+std::string trim_right(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string trim_left(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    return std::string(s.substr(i));
+}
+
+std::string trim(std::string_view s) { return trim_right(trim_left(s)); }
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool equals_ignore_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string zero_fill(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == ' ') c = '0';
+    return out;
+}
+
+std::string number_to_text(long long value, int width) {
+    std::string s = std::to_string(value);
+    if (width > 0 && static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+namespace {
+std::string without_spaces(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != ' ') out += c;
+    return out;
+}
+}  // namespace
+
+int text_to_number(std::string_view text) {
+    const std::string s = without_spaces(text);
+    if (s.empty()) return 0;
+    std::size_t i = 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    int base = 10;
+    if (i < s.size() && s[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i >= s.size()) return 0;
+    long long value = 0;
+    const char* first = s.data() + i;
+    const char* last = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(first, last, value, base);
+    if (ec != std::errc() || ptr != last) return 0;
+    if (negative) value = -value;
+    if (base == 16 && !negative && value > std::numeric_limits<int>::max() &&
+        value <= 0xFFFFFFFFLL)
+        return static_cast<int>(static_cast<std::uint32_t>(value));  // hex wraps like a 32-bit word
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(value);
+}
+
+double text_to_real(std::string_view text) {
+    const std::string s = without_spaces(text);
+    if (s.empty()) return 0;
+    std::size_t i = 0;
+    if (s[0] == '+' || s[0] == '-') i = 1;
+    bool digits = false;
+    for (std::size_t j = i; j < s.size(); ++j) {
+        const char c = s[j];
+        if (std::isdigit(static_cast<unsigned char>(c))) digits = true;
+        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+            return 0;
+    }
+    if (!digits) return 0;
+    double value = 0;
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), value);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(value)) return 0;
+    return value;
+}
+
+std::string real_to_text(double value, int width, int decimals) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%*.*f", width < 0 ? 0 : width, decimals < 0 ? 0 : decimals,
+                  value);
+    return buf;
+}
+
+std::string repeat(char c, int n) { return n <= 0 ? std::string() : std::string(n, c); }
+
+std::string spaces(int n) { return repeat(' ', n); }
+
+std::string byte_to_hex(unsigned char b) {
+    static const char* digits = "0123456789ABCDEF";
+    return {digits[b >> 4], digits[b & 15]};
+}
+
+bool yes_no(std::string_view s) { return upper(trim(s)) == "Y"; }
+
+std::string cut(std::string_view s, std::size_t capacity) {
+    return std::string(s.substr(0, std::min(s.size(), capacity)));
+}
+
+bool LineReader::next(std::string& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    line.assign(text_.substr(pos_, end - pos_));
+    if (end < text_.size() && text_[end] == '\r') ++end;
+    if (end < text_.size() && text_[end] == '\n') ++end;
+    pos_ = end;
+    return true;
+}
+
+}  // namespace tav

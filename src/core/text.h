@@ -1,0 +1,51 @@
+// Text and number rules shared by every reader and writer of the program's
+// files. Only the space character counts as a blank.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+std::string trim_right(std::string_view s);
+std::string trim_left(std::string_view s);
+std::string trim(std::string_view s);
+
+std::string upper(std::string_view s);  // ASCII upper case
+bool equals_ignore_case(std::string_view a, std::string_view b);
+
+// Replaces every space by "0" ("05" from number_to_text(5, 2)).
+std::string zero_fill(std::string_view s);
+// Decimal, right-aligned in at least `width` characters; width 0 gives the plain number.
+std::string number_to_text(long long value, int width = 0);
+// Removes every space, then parses a signed decimal or "$"-prefixed hex
+// 32-bit integer; anything else (or out of range) gives 0.
+int text_to_number(std::string_view s);
+// Removes every space, parses a real with "." as decimal point; error gives 0.
+double text_to_real(std::string_view s);
+// Fixed-point text right-aligned in `width` characters.
+std::string real_to_text(double value, int width, int decimals);
+std::string repeat(char c, int n);  // n < 0 gives ""
+std::string spaces(int n);
+std::string byte_to_hex(unsigned char b);  // two upper-case digits
+// Trimmed, upper-cased text equals "Y".
+bool yes_no(std::string_view s);
+inline const char* yn(bool b) { return b ? "Y" : "N"; }
+
+// A fixed-capacity text field: keeps the first `capacity` characters.
+std::string cut(std::string_view s, std::size_t capacity);
+
+// Splits a file's text into lines; accepts CR LF, LF and a lone CR at the
+// end of the last line. Never fails on arbitrary bytes.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool next(std::string& line);
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace tav
