@@ -1,0 +1,17 @@
+// The TAVCFG storage layout: the folders the program keeps beside itself.
+#pragma once
+
+#include <string>
+
+#include "core/context.h"
+
+namespace tav {
+
+inline constexpr const char* kGameCopyFolder = "Game_Copy_Folder/";
+inline constexpr const char* kDeletedGamesFolder = "Deleted_Games_Folder/";
+
+// The copy and delete defaults set at start before settings.txt is read
+// (keys 22 to 26 and 33 to 35), so that the file's values override them.
+void set_copy_delete_defaults(Context& ctx);
+
+}  // namespace tav
