@@ -26,6 +26,7 @@ struct Flags {
     bool ready = false;            // set early in the first show of the main window
     bool reshow = false;           // display-mode switch: do not run start-up again
     bool terminating = false;      // the application was told to end
+    bool delaying = false;         // a delay() is waiting; a nested one returns at once
 };
 
 struct Context;

@@ -26,6 +26,10 @@ int text_to_number(std::string_view s);
 double text_to_real(std::string_view s);
 // Fixed-point text right-aligned in `width` characters.
 std::string real_to_text(double value, int width, int decimals);
+// Shortest text with at most `precision` significant digits: fixed
+// notation, or d.dddE<exponent> ("1.235E4") when the integer part would need
+// more digits than that or the value is below 0.0001.
+std::string format_general(double value, int precision);
 std::string repeat(char c, int n);  // n < 0 gives ""
 std::string spaces(int n);
 std::string byte_to_hex(unsigned char b);  // two upper-case digits

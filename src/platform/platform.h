@@ -108,4 +108,34 @@ private:
     int fd_ = -1;
 };
 
+// Streams a new file into a temporary file beside `path`; commit() flushes it
+// and renames it over `path`, so a crash or a failed write never leaves a torn
+// file. An uncommitted writer removes its temporary file when destroyed. The
+// new file gets the usual permissions, not those of a file it replaces. An
+// existing file or folder of the path is found ignoring case.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    bool open(const std::string& path);  // false when the temporary file cannot be made
+    bool write(const void* data, std::size_t size);  // false on a failed or short write
+    bool commit();                                   // false on failure; nothing is left behind
+    void discard();
+    bool is_open() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    std::string tmp_;
+    std::string target_;
+};
+
+// True when both paths name the same existing file (same device and inode,
+// whatever the letter case or links on the way).
+bool same_file(const std::string& a, const std::string& b);
+
+// Identity of the file system that holds an existing path; nullopt when missing.
+std::optional<std::uint64_t> file_system_id(const std::string& path);
+
 }  // namespace tav::platform

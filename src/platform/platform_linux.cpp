@@ -349,4 +349,84 @@ bool InstanceGuard::acquire(const std::string& path) {
     return true;
 }
 
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+bool AtomicFileWriter::open(const std::string& path) {
+    discard();
+    if (path.empty() || path.back() == '/') return false;
+    // Replace an existing file under the name it has; otherwise create the
+    // new name inside the existing folder of whatever case.
+    target_ = path;
+    if (auto real = find_existing(path)) {
+        target_ = *real;
+    } else {
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            if (auto folder = find_existing(path.substr(0, slash + 1)))
+                target_ = *folder + (folder->back() == '/' ? "" : "/") + path.substr(slash + 1);
+        }
+    }
+    const auto slash = target_.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    tmp_ = folder + "." + base + ".XXXXXX";
+    fd_ = ::mkstemp(tmp_.data());
+    if (fd_ < 0) {
+        tmp_.clear();
+        return false;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+    return true;
+}
+
+bool AtomicFileWriter::write(const void* data, std::size_t size) {
+    if (fd_ < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::commit() {
+    if (fd_ < 0) return false;
+    bool ok = ::fsync(fd_) == 0;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    if (ok && ::rename(tmp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tmp_.c_str());
+    tmp_.clear();
+    return ok;
+}
+
+void AtomicFileWriter::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(tmp_.c_str());
+    fd_ = -1;
+    tmp_.clear();
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    auto ra = find_existing(a);
+    auto rb = find_existing(b);
+    struct stat sa, sb;
+    return ra && rb && stat_path(*ra, sa) && stat_path(*rb, sb) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::optional<std::uint64_t> file_system_id(const std::string& path) {
+    auto real = find_existing(path);
+    struct stat st;
+    if (!real || !stat_path(*real, st)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_dev);
+}
+
 }  // namespace tav::platform

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -69,6 +70,65 @@ TEST(DesktopFolder, FollowsXdg) {
     EXPECT_EQ(desktop_folder(), t.path() + "Desk/");
     if (old) set_env("XDG_DESKTOP_DIR", *old);
     else ::unsetenv("XDG_DESKTOP_DIR");
+}
+
+TEST(AtomicFileWriter, StreamsIntoTheFileOnlyOnCommit) {
+    TempFolder t;
+    t.mkdir("Data");
+    t.write("Data/Old.BIN", "old");
+    {
+        AtomicFileWriter w;
+        // An existing file keeps its name; the folder is found ignoring case.
+        ASSERT_TRUE(w.open(t.path() + "data/old.bin"));
+        ASSERT_TRUE(w.write("ne", 2));
+        ASSERT_TRUE(w.write("w", 1));
+        EXPECT_EQ(t.read("Data/Old.BIN"), "old");  // untouched until commit
+        ASSERT_TRUE(w.commit());
+    }
+    EXPECT_EQ(t.read("Data/Old.BIN"), "new");
+    {
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.open(t.path() + "DATA/fresh.bin"));
+        ASSERT_TRUE(w.write("x", 1));
+        // Dropped without commit: no file and no temporary left.
+    }
+    EXPECT_FALSE(t.exists("Data/fresh.bin"));
+    EXPECT_EQ(list_folder(t.path() + "Data/").size(), 1u);
+    AtomicFileWriter w;
+    EXPECT_FALSE(w.open(t.path() + "nofolder/x.bin"));
+    EXPECT_FALSE(w.write("x", 1));
+    EXPECT_FALSE(w.commit());
+}
+
+TEST(AtomicFileWriter, ReplacesAReadOnlyFileWithAWritableOne) {
+    TempFolder t;
+    const auto f = t.write("ro.txt", "old");
+    ASSERT_TRUE(set_read_only(f, true));
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.open(f));
+    ASSERT_TRUE(w.write("new", 3));
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(t.read("ro.txt"), "new");
+    EXPECT_FALSE(is_read_only(f));
+}
+
+TEST(SameFile, FollowsCaseAndLinksNotText) {
+    TempFolder t;
+    const auto a = t.write("Dir/A.txt", "x");
+    t.write("Dir/b.txt", "x");
+    ASSERT_EQ(::symlink(a.c_str(), (t.path() + "link.txt").c_str()), 0);
+    EXPECT_TRUE(same_file(a, t.path() + "dir/a.TXT"));
+    EXPECT_TRUE(same_file(a, t.path() + "link.txt"));
+    EXPECT_FALSE(same_file(a, t.path() + "Dir/b.txt"));
+    EXPECT_FALSE(same_file(a, t.path() + "Dir/missing.txt"));
+}
+
+TEST(FileSystemId, SameForNeighboursAndMissingForMissing) {
+    TempFolder t;
+    const auto f = t.write("f.txt", "x");
+    ASSERT_TRUE(file_system_id(f).has_value());
+    EXPECT_EQ(file_system_id(f), file_system_id(t.path()));
+    EXPECT_EQ(file_system_id(t.path() + "missing"), std::nullopt);
 }
 
 }  // namespace

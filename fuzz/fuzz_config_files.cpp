@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the settings.txt and emus.txt readers and to the
+// password unscrambler: they must never crash, and what they read must be
+// written back without growing past the registry's limit. The settings
+// loader moves the working folder to the program folder, so give the corpus
+// folder as an absolute path.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "config/registry.h"
+#include "config/settings.h"
+#include "core/context.h"
+#include "core/host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietDialogs : public tav::Dialogs {
+public:
+    tav::Answer message(const std::string&, tav::Icon, tav::Buttons,
+                        tav::Answer defaultAnswer) override {
+        return defaultAnswer;
+    }
+    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+struct Scratch {
+    fs::path root;
+    Scratch() {
+        root = fs::temp_directory_path() / ("tavrin-fuzz-config-" + std::to_string(::getpid()));
+        fs::create_directories(root / "TAVCFG");
+    }
+};
+
+void write(const fs::path& path, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Scratch scratch;
+    QuietDialogs dialogs;
+    tav::NullProgress progress;
+    tav::Context ctx(scratch.root.string(), dialogs, progress);
+
+    (void)tav::unscramble_password(std::string(reinterpret_cast<const char*>(data), size));
+
+    write(scratch.root / "TAVCFG" / "settings.txt", data, size);
+    tav::load_settings(ctx, true);
+    (void)tav::settings_file_text(ctx);
+
+    write(scratch.root / "TAVCFG" / "emus.txt", data, size);
+    tav::load_other_emu_settings(ctx);
+    if (ctx.registry.emurecarray.size() > tav::kMaxEmulators) std::abort();
+    (void)tav::emus_file_text(ctx);
+    return 0;
+}

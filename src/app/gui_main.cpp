@@ -1,0 +1,42 @@
+// tavrin: the front end with its windows. It takes no command-line options;
+// its program folder is the folder of the executable.
+#include <QApplication>
+
+#include "core/context.h"
+#include "core/startup.h"
+#include "platform/platform.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/qt_dialogs.h"
+
+int main(int argc, char** argv) {
+    using namespace tav;
+    const std::string programFolder = platform::executable_folder();
+
+    // One copy per program folder: a second one ends at once, silently,
+    // before it opens anything on the screen.
+    platform::InstanceGuard guard;
+    if (!guard.acquire(programFolder)) return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tavrin");
+
+    ui::QtDialogs dialogs;
+    ui::ProgressWindow progress;
+    Context ctx(programFolder, dialogs, progress);
+
+    if (!platform::set_current_folder(ctx.programFolder)) {
+        ctx.dialogs.message(startup_error_message(ctx, "the program folder cannot be opened"),
+                            Icon::Error);
+        return 1;
+    }
+    check_readonly_marker(ctx);
+
+    ui::TmainForm mainForm(ctx);
+    dialogs.set_owner(&mainForm);
+    mainForm.show();
+    const int rc = app.exec();
+    // Ended by the system rather than by the window's close button.
+    mainForm.shut_down();
+    return rc;
+}

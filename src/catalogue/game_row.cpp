@@ -1,0 +1,26 @@
+#include "catalogue/game_row.h"
+
+namespace tav {
+
+GameRow& append_game(std::vector<GameRow>& games) {
+    if (games.size() == games.capacity()) {
+        // Whole steps, but at least half again: 100,000 entries take a dozen
+        // moves instead of fifty.
+        const std::size_t wanted = games.capacity() + games.capacity() / 2;
+        std::size_t steps = wanted / kGameListStep + 1;
+        games.reserve(steps * kGameListStep);
+    }
+    return games.emplace_back();
+}
+
+void reset_game_list(std::vector<GameRow>& games) {
+    games.clear();
+    games.shrink_to_fit();
+    games.reserve(kGameListStep);
+}
+
+void cut_game_list(std::vector<GameRow>& games) {
+    games.shrink_to_fit();
+}
+
+}  // namespace tav

@@ -1,0 +1,194 @@
+// The game table GAMESTBL2: every game of every emulator, one row per game
+// file, held in an SQLite file TAVCFG/GAMESTBL2.DAT (or in memory when the
+// folder cannot be written or in read-only mode). The table keeps a current
+// row for the game operations and answers rows by position for the grids.
+//
+// GAMESTBL2.IDX belongs to the table's file pair by name only: the index
+// "MainIndex" lives inside GAMESTBL2.DAT, so the .IDX file is never created;
+// a leftover one is made writable and deleted whenever the table file is
+// created afresh.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "catalogue/game_row.h"
+
+namespace tav {
+
+struct Context;
+
+// The table's fields, in table order.
+enum class GameField {
+    uniquenumber,
+    emuname,
+    emurecno,
+    romname,
+    romdesc,
+    year,
+    manufacturer,
+    date,
+    clone,
+    working,
+    parentrom,
+    therompath,
+    thefilesize,
+    Genre,
+    Category,
+    Driver,
+    Resolution,
+    VerAdded,
+    Mature,
+    BIOS,
+    ROMSET,
+    Count
+};
+
+enum class FieldType { Integer, Text, Date, Real };
+
+struct FieldInfo {
+    const char* name;  // as the table, the grid and the list files spell it
+    FieldType type;
+    int size;  // characters of a text field, 0 otherwise
+};
+
+const FieldInfo& game_field_info(GameField field);
+// The field of that name, ignoring letter case ("MATURE" finds Mature).
+std::optional<GameField> find_game_field(std::string_view name);
+
+// A calendar date as the table stores it; the zero date (day 0 of the date
+// system) is 30 December 1899.
+struct TableDate {
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    friend bool operator==(const TableDate&, const TableDate&) = default;
+};
+inline constexpr TableDate kZeroDate{};
+
+// The date a row's "YYYY-MM-DD" text gives in the table: characters 1-4,
+// 6-7 and 9-10 as year, month and day; a real calendar day with a year from
+// 1 to 2799, otherwise the zero date.
+TableDate date_from_row_text(std::string_view text);
+std::string date_text(const TableDate& date);  // "YYYY-MM-DD", zero-filled
+double date_serial(const TableDate& date);     // days since 30 December 1899
+
+// One table row as the grids read it. `game.date` holds the table's date
+// as "YYYY-MM-DD" (the zero date for a date that was not valid).
+struct TableRow {
+    int uniquenumber = 0;
+    GameRow game;
+};
+
+// The text the grid and the field readers show for a field of a row.
+std::string field_text(const TableRow& row, GameField field);
+
+class GameTable {
+public:
+    ~GameTable();
+    GameTable(const GameTable&) = delete;
+    GameTable& operator=(const GameTable&) = delete;
+
+    // True when the rows live only in memory (nothing is written to disk).
+    bool in_memory() const;
+    // The table file on disk; empty for an in-memory table.
+    const std::string& file_path() const;
+
+    // Appends one row under `uniquenumber`; the date follows date_from_row_text.
+    // False when the row could not be stored. The new row becomes current.
+    bool insert(int uniquenumber, const GameRow& row);
+    // Removes every row.
+    void empty_table();
+
+    // Groups many changes into one transaction; nests. Rows inserted inside
+    // a batch are visible to reads at once.
+    void begin_batch();
+    void end_batch();
+    class Batch {
+    public:
+        explicit Batch(GameTable* table) : table_(table) {
+            if (table_) table_->begin_batch();
+        }
+        ~Batch() {
+            if (table_) table_->end_batch();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        GameTable* table_;
+    };
+
+    // --- Reading by position, in index order (uniquenumber ascending) ---
+    int row_count() const;
+    bool is_empty() const;
+    // The row at `position` (0-based). The reference stays valid until the
+    // next call on the table; an out-of-range position gives a blank row.
+    const TableRow& row_at(int position) const;
+    // Grows each time the rows change; models compare it to know when to reset.
+    std::uint64_t generation() const;
+    // Called after each change (once per batch).
+    void set_change_listener(std::function<void()> listener);
+
+    // --- Current row ---
+    // Moves to the first row; false when the table is empty.
+    bool first();
+    bool move_to(int position);
+    int current_position() const;  // -1 when there is no current row
+    // Moves to the first row (in index order) whose field equals value; the
+    // field is named ignoring case. False (current row unchanged) when none.
+    bool locate(std::string_view field, std::string_view value);
+    bool locate(GameField field, std::string_view value);
+    std::optional<TableRow> current_row() const;
+    // Fields of the current row by name, ignoring case. An unknown field or
+    // no current row gives "", 0 or the zero date.
+    std::string field_text(std::string_view field) const;
+    int field_int(std::string_view field) const;
+    double field_real(std::string_view field) const;
+    TableDate field_date(std::string_view field) const;
+    // Writes all fields but uniquenumber of the current row.
+    bool update_current(const GameRow& row);
+    // Deletes the current row; the next row (or the new last one) becomes current.
+    bool delete_current();
+
+    struct Impl;  // opaque: the SQLite connection and the read caches
+
+private:
+    explicit GameTable(std::unique_ptr<Impl> impl);
+    friend std::unique_ptr<GameTable> open_game_table(Context&, const std::string&,
+                                                      const std::string&);
+    std::unique_ptr<Impl> d_;
+};
+
+inline constexpr const char* kGameTableFile = "GAMESTBL2.DAT";
+
+// Opens the table `folder` + `file`, creating it when missing and creating it
+// again (with gamelistchanged set) when the file is not a usable table. The
+// table is on disk when the folder is writable, else in memory; either way
+// it is held exclusively. Sets ctx.table. When even a new table cannot be
+// opened it shows "Unable to open database work table ..." and sets
+// ctx.flags.terminating, answering nullptr.
+std::unique_ptr<GameTable> open_game_table(Context& ctx, const std::string& folder,
+                                           const std::string& file);
+// The program's table: TAVCFG/GAMESTBL2.DAT.
+std::unique_ptr<GameTable> open_game_table(Context& ctx);
+// Closes the table and clears ctx.table when it pointed at it.
+void close_game_table(Context& ctx, std::unique_ptr<GameTable>& table);
+
+// Gives the row the next unique number (ctx.lastUniqueNumber + 1) and
+// appends it to ctx.table. Errors are swallowed.
+void insert_row(Context& ctx, const GameRow& row);
+// Writes the whole in-memory list into ctx.table in sorted order (see
+// game_sort_order), rearranges the list into that order and moves to the
+// first row. One transaction.
+void fill_table_from_list(Context& ctx);
+// The order of the sorted fill: emuname + romname (at most 130 characters)
+// compared without regard to letter case, a name that is the start of
+// another first; entries with equal names keep their list order.
+std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games);
+
+}  // namespace tav

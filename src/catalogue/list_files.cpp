@@ -1,0 +1,336 @@
+#include "catalogue/list_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "catalogue/game_table.h"
+#include "core/context.h"
+#include "core/host.h"
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+namespace {
+
+std::string_view trim_view(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+char first_char(std::string_view value) {
+    return value.empty() ? ' ' : value.front();
+}
+
+// The value of a line code on a game (codes 2 to 20).
+void set_field(GameRow& g, int code, std::string_view v) {
+    switch (code) {
+        case 2:
+            g.emurecno = text_to_number(v);
+            break;
+        case 3:
+            g.romname = v;
+            break;
+        case 4:
+            g.romdesc = v;
+            break;
+        case 5:
+            g.year = v;
+            break;
+        case 6:
+            g.manufacturer = v;
+            break;
+        case 7:
+            g.date = v;
+            break;
+        case 8:
+            g.clone = first_char(v);
+            break;
+        case 9:
+            g.working = first_char(v);
+            break;
+        case 10:
+            g.parentrom = v;
+            break;
+        case 11:
+            g.therompath = v;
+            break;
+        case 12:
+            g.thefilesize = text_to_number(v);
+            break;
+        case 13:
+            g.Genre = v;
+            break;
+        case 14:
+            g.Category = v;
+            break;
+        case 15:
+            g.Driver = v;
+            break;
+        case 16:
+            g.Resolution = v;
+            break;
+        case 17:
+            g.VerAdded = v;
+            break;
+        case 18:
+            g.BIOS = v;
+            break;
+        case 19:
+            g.Mature = first_char(v);
+            break;
+        case 20:
+            g.ROMSET = v;
+            break;
+        default:
+            break;
+    }
+}
+
+void append_line(std::string& out, const char* code, std::string_view value) {
+    out += code;
+    const std::size_t start = out.size();
+    out += value;
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    out += "\r\n";
+}
+
+void append_line(std::string& out, const char* code, char c) {
+    append_line(out, code, std::string_view(&c, 1));
+}
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size > 0) {
+        data.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(data.data(), size);
+        data.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    return data;
+}
+
+// An existing file of that name in the folder, whatever its letter case.
+std::optional<std::string> existing_file(const std::string& path) {
+    auto real = platform::find_existing(path);
+    if (real && platform::file_exists(*real)) return real;
+    return std::nullopt;
+}
+
+// lastgifo1.txt into the list; false (list empty) when it is not usable.
+bool load_binary_list(const std::string& path, std::vector<GameRow>& games) {
+    games.clear();
+    const auto size = platform::file_size(path);
+    if (!size || *size == 0 || *size % kGameRowSize != 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    // The records are read straight into the list: GameRow is the record.
+    games.resize(static_cast<std::size_t>(*size / kGameRowSize));
+    in.read(reinterpret_cast<char*>(games.data()), static_cast<std::streamsize>(*size));
+    bool ok = in.gcount() == static_cast<std::streamsize>(*size);
+    for (std::size_t i = 0; ok && i < games.size(); ++i) ok = games[i].valid();
+    if (!ok) games.clear();
+    return ok;
+}
+
+}  // namespace
+
+bool decode_binary_list(std::string_view bytes, std::vector<GameRow>& games) {
+    games.clear();
+    if (bytes.empty() || bytes.size() % kGameRowSize != 0) return false;
+    games.resize(bytes.size() / kGameRowSize);
+    std::memcpy(static_cast<void*>(games.data()), bytes.data(), bytes.size());
+    for (const GameRow& g : games) {
+        if (!g.valid()) {
+            games.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view binary_list_bytes(const std::vector<GameRow>& games) {
+    return {reinterpret_cast<const char*>(games.data()), games.size() * kGameRowSize};
+}
+
+std::string games_list_header(std::size_t count) {
+    return "Tavrin.exe Games List - " + std::to_string(count) + " games known.";
+}
+
+int games_list_header_count(std::string_view line) {
+    if (line.find(kGamesListHeaderMark) == std::string_view::npos) return 0;
+    const auto dash = line.find('-');
+    if (dash == std::string_view::npos || dash + 2 > line.size()) return 0;
+    std::string_view rest = line.substr(dash + 2);
+    return text_to_number(rest.substr(0, rest.find(' ')));
+}
+
+void append_games_list_lines(const GameRow& g, std::string& out) {
+    append_line(out, "1 ,", g.emuname);
+    append_line(out, "2 ,", std::to_string(g.emurecno.get()));
+    append_line(out, "3 ,", g.romname);
+    append_line(out, "4 ,", g.romdesc);
+    append_line(out, "5 ,", g.year);
+    append_line(out, "6 ,", g.manufacturer);
+    append_line(out, "7 ,", g.date);
+    append_line(out, "8 ,", g.clone);
+    append_line(out, "9 ,", g.working);
+    append_line(out, "10,", g.parentrom);
+    append_line(out, "11,", g.therompath);
+    append_line(out, "12,", std::to_string(g.thefilesize.get()));
+    append_line(out, "13,", g.Genre);
+    append_line(out, "14,", g.Category);
+    append_line(out, "15,", g.Driver);
+    append_line(out, "16,", g.Resolution);
+    append_line(out, "17,", g.VerAdded);
+    append_line(out, "18,", g.BIOS);
+    append_line(out, "19,", g.Mature);
+    append_line(out, "20,", g.ROMSET);
+}
+
+std::string games_list_text(const std::vector<GameRow>& games) {
+    std::string out = games_list_header(games.size()) + "\r\n";
+    out.reserve(out.size() + games.size() * 400);
+    for (const GameRow& g : games) append_games_list_lines(g, out);
+    return out;
+}
+
+int parse_games_list(std::string_view text, const std::function<void(const GameRow&)>& complete,
+                     const std::function<bool()>& afterLine) {
+    LineReader reader(text);
+    std::string line;
+    if (!reader.next(line)) return 0;
+    const int count = games_list_header_count(line);
+    if (count <= 0) return 0;
+    GameRow game;
+    bool open = false;  // a code-1 line started a game
+    while (reader.next(line)) {
+        const std::string_view l = line;
+        const auto comma = l.find(',');
+        if (comma != std::string_view::npos) {
+            const int code = text_to_number(l.substr(0, comma));
+            const std::string_view value = trim_view(l.substr(comma + 1));
+            if (code == 1) {
+                if (open && complete) complete(game);
+                game = GameRow{};
+                game.emuname = value;
+                open = true;
+            } else if (open && code >= 2 && code <= 20) {
+                set_field(game, code, value);
+            }
+        }
+        if (afterLine && afterLine()) break;
+    }
+    if (open && complete) complete(game);
+    return count;
+}
+
+void save_game_lists(Context& ctx) {
+    if (ctx.flags.readonlymode || !ctx.flags.gamelistchanged) return;
+    const std::string textPath = ctx.tavcfg() + kGamesListFile;
+    const std::string binaryPath = ctx.tavcfg() + kBinaryListFile;
+    platform::AtomicFileWriter text;
+    if (!text.open(textPath)) return;
+    Progress& progress = ctx.progress;
+    progress.start(static_cast<int>(ctx.games.size()), kSavingGamesMessage, false);
+    bool ok = true;
+    std::string buffer = games_list_header(ctx.games.size()) + "\r\n";
+    constexpr std::size_t kFlushAt = 1 << 20;
+    for (const GameRow& g : ctx.games) {
+        append_games_list_lines(g, buffer);
+        if (buffer.size() >= kFlushAt) {
+            ok = ok && text.write(buffer.data(), buffer.size());
+            buffer.clear();
+        }
+        progress.step(1);
+        progress.pump();
+    }
+    ok = ok && text.write(buffer.data(), buffer.size());
+    if (ok && text.commit()) {
+        // The binary copy is preferred at the next start: when it cannot be
+        // replaced, the old one must not outlive the new text copy.
+        const std::string_view bytes = binary_list_bytes(ctx.games);
+        platform::AtomicFileWriter binary;
+        const bool binaryOk =
+            binary.open(binaryPath) && binary.write(bytes.data(), bytes.size()) && binary.commit();
+        if (!binaryOk) {
+            if (auto old = existing_file(binaryPath)) platform::remove_file(*old);
+        }
+    }
+    progress.close();
+}
+
+bool load_saved_list(Context& ctx, Progress& splash) {
+    const std::string folder = ctx.tavcfg();
+    const auto textPath = existing_file(folder + kGamesListFile);
+    if (!textPath) return false;
+    ctx.games.clear();
+
+    GameTable* table = ctx.table;
+    const bool onDisk = table && !table->in_memory();
+    if (onDisk) {
+        if (auto binaryPath = existing_file(folder + kBinaryListFile);
+            binaryPath && load_binary_list(*binaryPath, ctx.games)) {
+            ctx.lastUniqueNumber = static_cast<int>(ctx.games.size());
+            // A table made afresh at start (it was damaged) is filled from
+            // the restored list rather than left empty until a rebuild.
+            if (table->is_empty() && !ctx.games.empty()) {
+                ctx.lastUniqueNumber = 0;
+                fill_table_from_list(ctx);
+            }
+            return true;
+        }
+    }
+
+    ctx.games.clear();
+    ctx.flags.gamelistchanged = true;
+    if (table) table->empty_table();
+    ctx.lastUniqueNumber = 0;
+
+    const auto text = read_whole_file(*textPath);
+    if (!text) return false;
+
+    // A header count is only a hint: a damaged one must not reserve the
+    // memory of millions of games. Every game takes at least 20 lines.
+    const int declared = games_list_header_count(text->substr(0, text->find_first_of("\r\n")));
+    if (declared <= 0) return false;
+    const std::size_t atMost = text->size() / 80 + 1;
+    ctx.games.reserve(std::min<std::size_t>(static_cast<std::size_t>(declared), atMost));
+
+    splash.start(100, std::string(), false);
+    const int every = std::max(1, static_cast<int>(std::lround(declared / 100.0)));
+    int done = 0;
+    {
+        // One transaction for the whole file: a commit per game would take minutes.
+        GameTable::Batch batch(onDisk ? table : nullptr);
+        parse_games_list(
+            *text,
+            [&](const GameRow& g) {
+                append_game(ctx.games) = g;
+                if (onDisk) insert_row(ctx, g);
+                if (++done % every == 0) splash.step(1);
+            },
+            [&] {
+                splash.pump();
+                if (splash.stop_requested()) ctx.flags.loadcancelled = true;
+                return ctx.flags.loadcancelled;
+            });
+    }
+    if (onDisk)
+        table->first();
+    else
+        fill_table_from_list(ctx);
+    cut_game_list(ctx.games);
+    return true;
+}
+
+}  // namespace tav

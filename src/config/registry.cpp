@@ -1,0 +1,434 @@
+#include "config/registry.h"
+
+#include <algorithm>
+
+#include "config/config_files.h"
+#include "config/settings.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kMamePrograms[] = {"MAME.EXE",  "MAMEPP.EXE", "DMAME.EXE",  "DMAMEPP.EXE",
+                                         "MAMEW.EXE", "MAME32.EXE", "MAMEWPP.EXE"};
+
+std::string relative(const Context& ctx, std::string_view path) {
+    return program_relative_path(path, ctx.programFolder);
+}
+
+bool has_entry(const std::vector<std::string>& list) {
+    return std::any_of(list.begin(), list.end(),
+                       [](const std::string& s) { return !trim(s).empty(); });
+}
+
+// A stored path names something on disk (the short-path test).
+bool path_exists(const Context& ctx, std::string_view path) {
+    return !platform::short_path(resolve_path(ctx, path)).empty();
+}
+
+bool ends_with_exe(std::string_view name) {
+    return name.size() > 4 && equals_ignore_case(name.substr(name.size() - 4), ".EXE");
+}
+
+// The program file exists; here a program "X.EXE" may also be the file "X".
+bool program_exists(const Context& ctx, const std::string& folder, const std::string& file) {
+    if (path_exists(ctx, folder + file)) return true;
+    return ends_with_exe(file) &&
+           platform::file_exists(resolve_path(ctx, folder + file.substr(0, file.size() - 4)));
+}
+
+const eemurec* record(const Context& ctx, int number) {
+    const auto& records = ctx.registry.emurecarray;
+    if (number < 1 || static_cast<std::size_t>(number) > records.size()) return nullptr;
+    return &records[static_cast<std::size_t>(number) - 1];
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+void show_deactivation_warning(Context& ctx, const std::vector<std::string>& changed) {
+    std::vector<std::string> lines;
+    if (changed.size() == 1) {
+        lines = {"Warning: The following Emulator was previously set to \"Active\" but",
+                 "has now been set to \"Inactive\" due to problems: -", ""};
+    } else {
+        lines = {"Warning: The following Emulators were previously set to \"Active\" but",
+                 "have now been set to \"Inactive\" due to problems: -", ""};
+    }
+    lines.insert(lines.end(), changed.begin(), changed.end());
+    lines.push_back("");
+    lines.push_back(changed.size() == 1
+                        ? "Please check the settings for this Emulator in the \"Emulator Settings\""
+                        : "Please check the settings for these Emulators in the \"Emulator "
+                          "Settings\"");
+    lines.push_back("screen.");
+    ctx.dialogs.message(joined(lines), Icon::Warning);
+}
+
+void store_line(Context& ctx, eemurec& rec, int key, const std::string& value) {
+    switch (key) {
+        case 1:
+            rec.description = cut(value, kDescriptionCapacity);
+            break;
+        case 2:
+            rec.status = cut(value, kStatusCapacity);
+            break;
+        case 3:
+            rec.programfile = cut(value, kProgramFileCapacity);
+            break;
+        case 4:
+            rec.programfolder = cut(relative(ctx, value), kProgramFolderCapacity);
+            break;
+        case 5:
+            if (!value.empty())
+                rec.gamefolders.push_back(cut(relative(ctx, value), kFolderEntryCapacity));
+            break;
+        case 6:
+            rec.extensions = cut(value, kExtensionsCapacity);
+            break;
+        case 7:
+            if (!value.empty())
+                rec.screenshotfolders.push_back(cut(relative(ctx, value), kFolderEntryCapacity));
+            break;
+        case 9:
+            rec.batchfolder = cut(relative(ctx, value), kBatchFolderCapacity);
+            break;
+        case 12:
+            rec.overridebatchfiles = cut(value, kOverrideCapacity);
+            break;
+        case 14:
+            if (!value.empty()) rec.parameters.push_back(cut(value, kParameterCapacity));
+            break;
+        case 15:
+            rec.excludedfiles = cut(value, kExcludedFilesCapacity);
+            break;
+        default:
+            break;
+    }
+}
+
+// Searches the folders in order for one holding `gameFile`.
+GameFolder search_folders(const Context& ctx, const std::vector<std::string>& folders,
+                          std::string_view gameFile) {
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string folder = trim(folders[i]);
+        if (folder.empty()) continue;
+        if (path_exists(ctx, folder + std::string(gameFile)))
+            return {static_cast<int>(i) + 1, folder};
+    }
+    return {};
+}
+
+}  // namespace
+
+// --- the file ---
+
+void load_other_emu_settings(Context& ctx) {
+    auto& records = ctx.registry.emurecarray;
+    records.assign(1, eemurec{});
+    // Numbers may change with the new content.
+    clear_find_emulator_cache(ctx);
+
+    if (const auto content = read_text_file(tavcfg_file(ctx, kEmusFileName))) {
+        LineReader lines(*content);
+        std::string line;
+        int previous = 0;
+        while (lines.next(line)) {
+            const int number =
+                text_to_number(line.substr(0, std::min<std::size_t>(6, line.size())));
+            // A damaged number must not make the registry grow without bound.
+            if (number < 1 || number > static_cast<int>(kMaxEmulators)) continue;
+            const int key = line.size() > 7 ? text_to_number(line.substr(7, 3)) : 0;
+            const std::string value = line.size() > 11 ? trim(line.substr(11)) : std::string();
+            if (number != previous) {
+                records.resize(static_cast<std::size_t>(number));
+                records[static_cast<std::size_t>(number) - 1] = eemurec{};
+                previous = number;
+            }
+            store_line(ctx, records[static_cast<std::size_t>(number) - 1], key, value);
+        }
+    }
+
+    std::vector<std::string> changed;
+    for (auto& rec : records) {
+        if (rec.status.empty() || rec.status.front() != 'Y') continue;
+        if (validate_emulator(ctx, rec).empty()) continue;
+        rec.status = "N";
+        changed.push_back("* " + rec.description);
+    }
+    if (!changed.empty()) {
+        save_other_emu_settings(ctx);
+        show_deactivation_warning(ctx, changed);
+    }
+}
+
+std::string emus_file_text(const Context& ctx) {
+    std::string text;
+    int number = 0;
+    auto line = [&text, &number](int key, std::string_view value) {
+        text += number_to_text(number, 6) + "," + number_to_text(key, 3) + "," + one_line(value) +
+                "\r\n";
+    };
+    for (const auto& rec : ctx.registry.emurecarray) {
+        if (is_blank_record(rec)) continue;
+        ++number;
+        line(1, rec.description);
+        line(2, rec.status);
+        line(3, rec.programfile);
+        line(4, relative(ctx, rec.programfolder));
+        for (const auto& folder : rec.gamefolders)
+            if (!trim(folder).empty()) line(5, relative(ctx, folder));
+        line(6, rec.extensions);
+        for (const auto& folder : rec.screenshotfolders)
+            if (!trim(folder).empty()) line(7, relative(ctx, folder));
+        line(9, relative(ctx, rec.batchfolder));
+        line(12, rec.overridebatchfiles);
+        for (const auto& parameter : rec.parameters)
+            if (!trim(parameter).empty()) line(14, parameter);
+        line(15, rec.excludedfiles);
+    }
+    return text;
+}
+
+bool save_other_emu_settings(Context& ctx) {
+    if (ctx.flags.readonlymode) return false;
+    if (!platform::replace_file_atomically(tavcfg_file(ctx, kEmusFileName), emus_file_text(ctx)))
+        return false;
+    if (ctx.hooks.writeBuiltinGameInfo) {
+        // Copies: the hook may change the registry it is handed with ctx.
+        const auto records = ctx.registry.emurecarray;
+        for (const auto& rec : records) {
+            if (is_blank_record(rec)) continue;
+            ctx.hooks.writeBuiltinGameInfo(ctx, resolve_path(ctx, relative(ctx, rec.programfolder)),
+                                           rec.programfile);
+        }
+    }
+    return true;
+}
+
+bool is_blank_record(const eemurec& rec) {
+    return rec.description.empty() && rec.programfile.empty() && rec.programfolder.empty() &&
+           rec.extensions.empty() && rec.excludedfiles.empty() && rec.batchfolder.empty() &&
+           !has_entry(rec.gamefolders) && !has_entry(rec.screenshotfolders) &&
+           !has_entry(rec.parameters);
+}
+
+std::string validate_emulator(Context& ctx, const eemurec& rec) {
+    std::string problems;
+    if (trim(rec.description).empty()) problems += 'D';
+    const std::string programFile = trim(rec.programfile);
+    if (programFile.empty()) {
+        problems += 'P';
+    } else if (!program_exists(ctx, relative(ctx, trim(rec.programfolder)), programFile)) {
+        problems += 'A';
+    }
+    const bool noFolders = !has_entry(rec.gamefolders);
+    if (noFolders) problems += 'G';
+    const auto extensions = parse_extension_list(rec.extensions);
+    if (extensions.empty()) problems += 'E';
+    if (noFolders || extensions.empty()) return problems;
+
+    for (const auto& entry : rec.gamefolders) {
+        const std::string folder = trim(entry);
+        if (folder.empty()) continue;
+        const auto real = platform::find_existing(resolve_path(ctx, relative(ctx, folder)));
+        if (!real) continue;
+        for (const auto& item : platform::list_folder(*real)) {
+            ctx.progress.pump();
+            if (!item.isDir && extension_matches(extensions, item.name)) return problems;
+        }
+    }
+    return problems + 'M';
+}
+
+// --- lookups ---
+
+int find_emulator(Context& ctx, std::string_view description) {
+    EmulatorRegistry& r = ctx.registry;
+    if (r.cacheValid && r.lastFindDescription == description) return r.lastFindAnswer;
+    int answer = 0;
+    // A record without description is no emulator to find.
+    const std::string wanted = trim(description);
+    if (!wanted.empty()) {
+        for (std::size_t i = 0; i < r.emurecarray.size(); ++i) {
+            if (trim(r.emurecarray[i].description) == wanted) {
+                answer = static_cast<int>(i) + 1;
+                break;
+            }
+        }
+    }
+    r.lastFindDescription = std::string(description);
+    r.lastFindAnswer = answer;
+    r.cacheValid = true;
+    return answer;
+}
+
+void clear_find_emulator_cache(Context& ctx) {
+    ctx.registry.cacheValid = false;
+    ctx.registry.lastFindDescription.clear();
+    ctx.registry.lastFindAnswer = 0;
+}
+
+bool is_mame_program(std::string_view name) {
+    const std::string wanted = upper(trim(name));
+    for (const char* program : kMamePrograms) {
+        const std::string_view p(program);
+        if (wanted == p || wanted == p.substr(0, p.size() - 4)) return true;
+    }
+    return false;
+}
+
+bool is_mame_emulator(const Context& ctx, int number) {
+    const eemurec* rec = record(ctx, number);
+    return rec && !trim(rec->description).empty() && is_mame_program(rec->programfile);
+}
+
+void apply_mame_record(Context& ctx, int number) {
+    const eemurec* rec = record(ctx, number);
+    if (!rec || trim(rec->description).empty()) {
+        load_settings(ctx, false);
+        return;
+    }
+    // A copy: the settings must not alias a record that later code changes.
+    const eemurec mame = *rec;
+    Settings& s = ctx.settings;
+    s.mamefolder = relative(ctx, mame.programfolder);
+    s.mameprogram = mame.programfile;
+    auto fill = [&ctx](std::array<std::string, kFolderSlots>& slots,
+                       const std::vector<std::string>& folders) {
+        slots.fill({});
+        std::size_t slot = 0;
+        for (const auto& folder : folders) {
+            if (slot >= slots.size()) break;
+            if (trim(folder).empty()) continue;
+            slots[slot++] = cut(relative(ctx, folder), kFolderSlotCapacity);
+        }
+    };
+    fill(s.romfolders, mame.gamefolders);
+    s.rompathcommand = "-rompath";
+    fill(s.screenshotfolders, mame.screenshotfolders);
+    const std::string m = s.mamefolder;
+    s.hiscorefolder = m + "HI/";
+    s.samplesfolder = m + "SAMPLES/";
+    s.cfgfolder = m + "CFG/";
+    s.nvramfolder = m + "NVRAM/";
+    s.memcardfolder = m + "MEMCARD/";
+    s.inputfolder = m + "INP/";
+    s.statefolder = m + "STA/";
+    s.artworkfolder = m + "ARTWORK/";
+    s.historyfile = m + "HISTORY.DAT";
+    s.mameinfofile = m + "MAMEINFO.DAT";
+    s.cheatfile = m + "CHEAT.DAT";
+}
+
+GameFolder find_game_folder(Context& ctx, std::string_view description, std::string_view gameFile,
+                            int emuNumber) {
+    // Without a name the folder itself would count as the game.
+    if (trim(gameFile).empty()) return {};
+    if (emuNumber == 0 || is_mame_emulator(ctx, emuNumber)) {
+        apply_mame_record(ctx, emuNumber);
+        const auto& slots = ctx.settings.romfolders;
+        return search_folders(ctx, std::vector<std::string>(slots.begin(), slots.end()), gameFile);
+    }
+    const eemurec* rec = record(ctx, find_emulator(ctx, description));
+    if (!rec) return {};
+    return search_folders(ctx, rec->gamefolders, gameFile);
+}
+
+std::string find_game_batch_file(Context& ctx, std::string_view description,
+                                 std::string_view gameFile, int emuNumber) {
+    if (emuNumber == 0 || is_mame_emulator(ctx, emuNumber)) return {};
+    const eemurec* rec = record(ctx, find_emulator(ctx, description));
+    if (!rec || trim(rec->batchfolder).empty()) return {};
+    const std::string candidate = rec->batchfolder + strip_short_extension(gameFile) + ".bat";
+    return trim(platform::short_path(resolve_path(ctx, candidate)));
+}
+
+// --- file names ---
+
+std::vector<std::string> parse_extension_list(std::string_view text) {
+    std::string list = trim(text);
+    if (list.empty()) list = "*.*";
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        auto end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string piece = trim(std::string_view(list).substr(start, end - start));
+        const auto dot = piece.find('.');
+        if (dot != std::string::npos) out.push_back(cut(piece.substr(dot + 1), kExtensionCapacity));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string file_extension(std::string_view name) {
+    const std::string n = trim(name);
+    const auto dot = n.rfind('.');
+    return dot == std::string::npos ? n : n.substr(dot + 1);
+}
+
+bool extension_matches(const std::vector<std::string>& extensions, std::string_view fileName) {
+    const std::string ext = upper(file_extension(fileName));
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&ext](const std::string& e) { return e == "*" || upper(e) == ext; });
+}
+
+std::string strip_short_extension(std::string_view name) {
+    const std::string n = trim(name);
+    const std::size_t len = n.size();
+    for (std::size_t back = 2; back <= 4; ++back) {
+        if (len >= back && n[len - back] == '.') return n.substr(0, n.rfind('.'));
+    }
+    return n;
+}
+
+// --- editing ---
+
+bool add_emulator_record(Context& ctx, int& current) {
+    auto& records = ctx.registry.emurecarray;
+    if (records.size() >= kMaxEmulators) {
+        ctx.dialogs.message(
+            "Sorry, the maximum number of Emulators that this program can currently\n"
+            "handle is set to 1000, so it's not possible to add a new one.\n"
+            "\n"
+            "This has been done to ensure that the program can't take up too many\n"
+            "system resources.",
+            Icon::Warning);
+        return false;
+    }
+    if (!records.empty() && is_blank_record(records.back())) {
+        ctx.dialogs.message(
+            "The current EMU record is blank, please fill in this one before adding another.",
+            Icon::Warning);
+        return false;
+    }
+    records.emplace_back();
+    current = static_cast<int>(records.size());
+    return true;
+}
+
+bool delete_emulator_record(Context& ctx, int& current) {
+    auto& records = ctx.registry.emurecarray;
+    if (current < 1 || static_cast<std::size_t>(current) > records.size()) return false;
+    if (is_blank_record(records[static_cast<std::size_t>(current) - 1])) return false;
+    if (ctx.dialogs.message("Are you sure that you want to delete this Emulator's settings?",
+                            Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
+        return false;
+    records[static_cast<std::size_t>(current) - 1] = eemurec{};
+    save_other_emu_settings(ctx);
+    load_other_emu_settings(ctx);
+    current = std::min(current, static_cast<int>(ctx.registry.emurecarray.size()));
+    return true;
+}
+
+}  // namespace tav

@@ -1,0 +1,129 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/startup.h"
+#include "ui/startup_form.h"
+
+namespace tav::ui {
+
+// The steps that belong to the windows; the rest come from ProgramSteps.
+class WindowSteps : public ProgramSteps {
+public:
+    WindowSteps(Context& ctx, TmainForm& form) : ProgramSteps(ctx), form_(form) {}
+
+    void reset_main_form_state() override { form_.muted_ = false; }
+    void disable_form_controls() override { form_.centralWidget()->setEnabled(false); }
+    void enable_form_controls() override {
+        form_.update_game_count();
+        form_.centralWidget()->setEnabled(true);
+    }
+    // There is no sound engine yet: the program starts silent.
+    void start_sounds() override { ctx_.flags.soundsavailable = false; }
+    void setup_startup_sound_check_box() override {
+        if (ctx_.flags.soundsavailable)
+            form_.splash_->show_sound_check_box(!ctx_.settings.nostartupsounds);
+        else
+            form_.splash_->hide_sound_check_box();
+    }
+    void show_splash() override { form_.splash_->begin(); }
+    void close_splash() override { form_.splash_->finish(); }
+    bool sounds_muted() override { return form_.muted_; }
+    void terminate_application() override { form_.terminate(); }
+    void process_pending_messages() override { QCoreApplication::processEvents(); }
+
+private:
+    TmainForm& form_;
+};
+
+TmainForm::TmainForm(Context& ctx, QWidget* parent)
+    : QMainWindow(parent),
+      ctx_(ctx),
+      splash_(new TstartupForm(ctx, this)),
+      games_(new QLabel(this)),
+      steps_(std::make_unique<WindowSteps>(ctx, *this)) {
+    setWindowTitle("Tavrin.exe - Emulator Frontend");
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    games_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(games_);
+    setCentralWidget(central);
+    resize(640, 480);
+    update_game_count();
+    splash_->onSoundToggled = [this](bool playSounds) {
+        ctx_.settings.nostartupsounds = !playSounds;
+        steps_->save_settings();
+        if (!playSounds) muted_ = true;
+    };
+}
+
+TmainForm::~TmainForm() = default;
+
+StartupSteps& TmainForm::steps() {
+    return *steps_;
+}
+
+QString TmainForm::gameCountText() const {
+    return games_->text();
+}
+
+void TmainForm::update_game_count() {
+    const auto n = static_cast<qulonglong>(ctx_.games.size());
+    games_->setText(n == 1 ? QString("1 game") : QString("%1 games").arg(n));
+}
+
+void TmainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A restore from the task bar is not a show of the program's own.
+    if (event->spontaneous()) return;
+    if (state_ == State::Created) {
+        state_ = State::Loading;
+        // Run once the window is up and the event loop turns, so the splash
+        // paints and the loading loops can see its close.
+        QTimer::singleShot(0, this, &TmainForm::run_startup);
+    } else if (ctx_.flags.reshow) {
+        run_startup_sequence(ctx_, *steps_);
+    }
+}
+
+void TmainForm::run_startup() {
+    run_startup_sequence(ctx_, *steps_);
+    if (state_ == State::Loading)
+        state_ = ctx_.flags.terminating ? State::Terminated : State::Ready;
+}
+
+void TmainForm::terminate() {
+    state_ = State::Terminated;
+    ctx_.flags.terminating = true;
+    splash_->finish();
+    // With its last window closed the application's event loop ends.
+    QMainWindow::close();
+}
+
+void TmainForm::shut_down() {
+    if (state_ != State::Ready) return;
+    state_ = State::Closed;
+    run_shutdown_sequence(ctx_, *steps_);
+}
+
+void TmainForm::closeEvent(QCloseEvent* event) {
+    if (state_ == State::Loading) {
+        // Closing the window while the catalogue loads cancels the load like
+        // closing the splash; the start-up then ends the program without
+        // saving a half-loaded list.
+        ctx_.flags.loadcancelled = true;
+        event->ignore();
+        return;
+    }
+    shut_down();
+    ctx_.flags.terminating = true;
+    splash_->finish();
+    event->accept();
+}
+
+}  // namespace tav::ui

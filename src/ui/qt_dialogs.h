@@ -1,0 +1,31 @@
+// Messages, questions and the folder picker as Qt windows.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "core/host.h"
+
+namespace tav::ui {
+
+// Text of the program (8-bit) to Qt and back.
+QString to_qstring(const std::string& text);
+std::string from_qstring(const QString& text);
+
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    // Messages shown after this are owned by `owner` (the main window, once it exists).
+    void set_owner(QWidget* owner) { owner_ = owner; }
+
+    Answer message(const std::string& text, Icon icon, Buttons buttons,
+                   Answer defaultAnswer) override;
+    // The chosen folder with a trailing '/', or nullopt when cancelled.
+    std::optional<std::string> pick_folder(const std::string& title,
+                                           const std::string& initialFolder) override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace tav::ui

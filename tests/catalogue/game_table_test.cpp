@@ -1,0 +1,484 @@
+#include "catalogue/game_table.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "catalogue_test_helpers.h"
+#include "core/context.h"
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using test::sample_game;
+
+class GameTableTest : public test::ProgramTest {
+protected:
+    std::unique_ptr<GameTable> table;
+
+    std::string dat() const { return tavcfg() + "GAMESTBL2.DAT"; }
+    void open() { table = open_game_table(*ctx); }
+    void close() { close_game_table(*ctx, table); }
+
+    // Inserts games named by their romname, for the current counter.
+    void add(std::initializer_list<std::pair<std::string, std::string>> emuAndRom) {
+        int n = 0;
+        for (const auto& [emu, rom] : emuAndRom) insert_row(*ctx, sample_game(++n, emu, rom));
+    }
+    std::vector<std::string> romnames() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < table->row_count(); ++i)
+            out.push_back(table->row_at(i).game.romname.str());
+        return out;
+    }
+};
+
+// --- Opening ---
+
+TEST_F(GameTableTest, CreatesTheTableFileWithItsFieldsIndexAndDescription) {
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(ctx->table, table.get());
+    EXPECT_FALSE(table->in_memory());
+    EXPECT_TRUE(folder.exists("TAVCFG/GAMESTBL2.DAT"));
+    // The index lives inside the one file.
+    EXPECT_FALSE(folder.exists("TAVCFG/GAMESTBL2.IDX"));
+    EXPECT_FALSE(ctx->flags.gamelistchanged);
+    EXPECT_TRUE(dialogs.shown.empty());
+    close();
+    EXPECT_EQ(ctx->table, nullptr);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dat().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto rows = [&](const char* sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sql;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (c) row += " ";
+                const auto* t = sqlite3_column_text(st, c);
+                row += t ? reinterpret_cast<const char*>(t) : "NULL";
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT name, type, \"notnull\" FROM pragma_table_info('GAMESTBL2')"),
+              (std::vector<std::string>{"uniquenumber INTEGER 1",
+                                        "emuname VARCHAR(30) 0",
+                                        "emurecno INTEGER 0",
+                                        "romname VARCHAR(100) 0",
+                                        "romdesc VARCHAR(65) 0",
+                                        "year VARCHAR(4) 0",
+                                        "manufacturer VARCHAR(40) 0",
+                                        "date DATE 0",
+                                        "clone CHAR(1) 0",
+                                        "working CHAR(1) 0",
+                                        "parentrom VARCHAR(40) 0",
+                                        "therompath VARCHAR(150) 0",
+                                        "thefilesize REAL 0",
+                                        "Genre VARCHAR(40) 0",
+                                        "Category VARCHAR(50) 0",
+                                        "Driver VARCHAR(20) 0",
+                                        "Resolution VARCHAR(12) 0",
+                                        "VerAdded VARCHAR(10) 0",
+                                        "Mature CHAR(1) 0",
+                                        "BIOS VARCHAR(20) 0",
+                                        "ROMSET VARCHAR(40) 0"}));
+    EXPECT_EQ(rows("SELECT name FROM pragma_index_list('GAMESTBL2')"),
+              std::vector<std::string>{"MainIndex"});
+    EXPECT_EQ(rows("SELECT name FROM pragma_index_info('MainIndex')"),
+              std::vector<std::string>{"uniquenumber"});
+    EXPECT_EQ(rows("SELECT name, value FROM GAMESTBL2_INFO ORDER BY name"),
+              (std::vector<std::string>{"description Tavrin Frontend Games Table", "locale 2057",
+                                        "localename English, United Kingdom"}));
+    sqlite3_close(db);
+}
+
+TEST_F(GameTableTest, ReopeningKeepsTheRows) {
+    open();
+    add({{"MAME", "pacman.zip"}, {"MAME", "galaga.zip"}});
+    close();
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->row_count(), 2);
+    EXPECT_EQ(romnames(), (std::vector<std::string>{"pacman.zip", "galaga.zip"}));
+    EXPECT_FALSE(ctx->flags.gamelistchanged);
+}
+
+TEST_F(GameTableTest, FindsTheTableFileWhateverItsLetterCase) {
+    open();
+    add({{"MAME", "pacman.zip"}});
+    close();
+    fs::rename(dat(), tavcfg() + "gamestbl2.dat");
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->row_count(), 1);
+    EXPECT_FALSE(folder.exists("TAVCFG/GAMESTBL2.DAT"));
+}
+
+// A file that is no usable table is deleted and made again, empty; the
+// saved lists then refill it.
+TEST_F(GameTableTest, UnusableTableFileIsCreatedAgain) {
+    using Spoil = std::function<void(const test::TempFolder&, const std::string& dat)>;
+    const std::string rel = "TAVCFG/GAMESTBL2.DAT";
+    struct Case {
+        const char* name;
+        Spoil spoil;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [&](const test::TempFolder& f,
+                        const std::string&) { f.write(rel, std::string(5000, '\x5a')); }},
+        {"empty file", [&](const test::TempFolder& f, const std::string&) { f.write(rel, ""); }},
+        {"truncated",
+         [&](const test::TempFolder& f, const std::string&) {
+             const std::string whole = f.read(rel);
+             f.write(rel, whole.substr(0, whole.size() / 3));
+         }},
+        {"damaged pages",
+         [&](const test::TempFolder& f, const std::string&) {
+             std::string whole = f.read(rel);
+             for (std::size_t i = 4096; i < whole.size(); i += 7) whole[i] = '\xff';
+             f.write(rel, whole);
+         }},
+        {"other database",
+         [](const test::TempFolder&, const std::string& dat) {
+             fs::remove(dat);
+             sqlite3* db = nullptr;
+             sqlite3_open(dat.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE other (x INTEGER)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx->lastUniqueNumber = 0;
+        ctx->flags.gamelistchanged = false;
+        open();
+        {
+            GameTable::Batch batch(table.get());
+            for (int i = 0; i < 300; ++i) insert_row(*ctx, sample_game(i));
+        }
+        close();
+        folder.write("TAVCFG/GAMESTBL2.IDX", "old index");
+        c.spoil(folder, dat());
+
+        open();
+        ASSERT_TRUE(table);
+        EXPECT_FALSE(ctx->flags.terminating);
+        EXPECT_TRUE(ctx->flags.gamelistchanged);
+        EXPECT_TRUE(table->is_empty());
+        EXPECT_FALSE(folder.exists("TAVCFG/GAMESTBL2.IDX"));
+        EXPECT_TRUE(dialogs.shown.empty());
+        // The new table works.
+        insert_row(*ctx, sample_game(1));
+        EXPECT_EQ(table->row_count(), 1);
+        close();
+    }
+}
+
+TEST_F(GameTableTest, TableThatCannotBeMadeEndsTheProgram) {
+    folder.mkdir("TAVCFG/GAMESTBL2.DAT");  // a folder in the table's place
+    open();
+    EXPECT_FALSE(table);
+    EXPECT_EQ(ctx->table, nullptr);
+    EXPECT_TRUE(ctx->flags.terminating);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Unable to open database work table \"" + tavcfg() +
+                                         "GAMESTBL2.DAT\",\nprogram can't run.");
+}
+
+TEST_F(GameTableTest, TableHeldByAnotherUserIsNotDeleted) {
+    open();
+    add({{"MAME", "pacman.zip"}});
+    auto first = std::move(table);
+    ctx->table = nullptr;
+
+    open();  // the first one still holds it exclusively
+    EXPECT_FALSE(table);
+    EXPECT_TRUE(ctx->flags.terminating);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(first->row_count(), 1);
+    first.reset();
+
+    ctx->flags.terminating = false;
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->row_count(), 1);
+}
+
+TEST_F(GameTableTest, ClearsTheReadOnlyAttributeOfBothFilesOfThePair) {
+    open();
+    close();
+    folder.write("TAVCFG/GAMESTBL2.IDX", "");
+    platform::set_read_only(dat(), true);
+    platform::set_read_only(tavcfg() + "GAMESTBL2.IDX", true);
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_FALSE(platform::is_read_only(dat()));
+    EXPECT_FALSE(ctx->flags.gamelistchanged);
+    close();
+    EXPECT_FALSE(platform::is_read_only(tavcfg() + "GAMESTBL2.IDX"));
+}
+
+TEST_F(GameTableTest, ReadOnlyModeKeepsTheTableInMemoryAndTouchesNoFile) {
+    open();
+    add({{"MAME", "pacman.zip"}});
+    close();
+    platform::set_read_only(dat(), true);
+    const std::string before = folder.read("TAVCFG/GAMESTBL2.DAT");
+
+    ctx->flags.readonlymode = true;
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->in_memory());
+    EXPECT_TRUE(table->is_empty());
+    add({{"MAME", "galaga.zip"}, {"MAME", "digdug.zip"}});
+    EXPECT_EQ(table->row_count(), 2);
+    close();
+    EXPECT_TRUE(platform::is_read_only(dat()));
+    EXPECT_EQ(folder.read("TAVCFG/GAMESTBL2.DAT"), before);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(GameTableTest, FolderThatCannotBeWrittenGivesAnInMemoryTable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    folder.mkdir("TAVCFG");
+    fs::permissions(tavcfg(), fs::perms::owner_read | fs::perms::owner_exec);
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->in_memory());
+    add({{"MAME", "pacman.zip"}});
+    EXPECT_EQ(table->row_count(), 1);
+    EXPECT_FALSE(folder.exists("TAVCFG/GAMESTBL2.DAT"));
+}
+
+// --- Rows ---
+
+TEST_F(GameTableTest, InsertKeepsTheFieldsAndNumbersRowsInOrder) {
+    open();
+    GameRow g = sample_game(3);
+    g.romdesc = std::string(70, 'd');  // longer than the field
+    g.romname = "caf\xe9.zip";         // 8-bit text kept as it is
+    insert_row(*ctx, g);
+    insert_row(*ctx, sample_game(4));
+    EXPECT_EQ(ctx->lastUniqueNumber, 2);
+    ASSERT_EQ(table->row_count(), 2);
+    const TableRow& r = table->row_at(0);
+    EXPECT_EQ(r.uniquenumber, 1);
+    g.romdesc = std::string(65, 'd');
+    test::expect_same_game(r.game, g);
+    EXPECT_EQ(table->row_at(1).uniquenumber, 2);
+}
+
+TEST_F(GameTableTest, SameGameInTwoFoldersGivesTwoRowsWithConsecutiveNumbers) {
+    open();
+    GameRow a = sample_game(1, "MAME", "pacman.zip"), b = a;
+    a.therompath = "ROMS/";
+    b.therompath = "ROMS2/";
+    insert_row(*ctx, a);
+    insert_row(*ctx, b);
+    ASSERT_EQ(table->row_count(), 2);
+    EXPECT_EQ(table->row_at(0).uniquenumber, 1);
+    EXPECT_EQ(table->row_at(1).uniquenumber, 2);
+    EXPECT_EQ(table->row_at(0).game.therompath.view(), "ROMS/");
+    EXPECT_EQ(table->row_at(1).game.therompath.view(), "ROMS2/");
+}
+
+TEST_F(GameTableTest, DateTextBecomesADateOnlyWhenItIsARealDay) {
+    struct Case {
+        const char* text;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"2003-01-05", "2003-01-05"}, {"2004-02-29", "2004-02-29"}, {"2003-13-01", "1899-12-30"},
+        {"2003-02-31", "1899-12-30"}, {"2003-00-10", "1899-12-30"}, {"2800-01-01", "1899-12-30"},
+        {"0000-01-01", "1899-12-30"}, {"", "1899-12-30"},           {"abcd-ef-gh", "1899-12-30"},
+        {"1899-12-30", "1899-12-30"}, {"0001-01-01", "0001-01-01"}, {"2799-12-31", "2799-12-31"},
+    };
+    open();
+    for (const Case& c : cases) {
+        GameRow g = sample_game(1);
+        g.date = c.text;
+        insert_row(*ctx, g);
+    }
+    // Every row is there, also those with an impossible day.
+    ASSERT_EQ(table->row_count(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < table->row_count(); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        EXPECT_EQ(table->row_at(i).game.date.view(), cases[i].stored);
+    }
+}
+
+TEST_F(GameTableTest, FieldsByNameIgnoreLetterCase) {
+    open();
+    GameRow g = sample_game(5);
+    g.Mature = 'Y';
+    g.date = "2003-01-05";
+    g.thefilesize = 4096;
+    insert_row(*ctx, g);
+    ASSERT_TRUE(table->first());
+    EXPECT_EQ(table->field_text("MATURE"), "Y");
+    EXPECT_EQ(table->field_text("romNAME"), "game5.zip");
+    EXPECT_EQ(table->field_text("Genre"), "Maze");
+    EXPECT_EQ(table->field_int("UniqueNumber"), 1);
+    EXPECT_EQ(table->field_int("emurecno"), 5);
+    EXPECT_DOUBLE_EQ(table->field_real("THEFILESIZE"), 4096.0);
+    EXPECT_EQ(table->field_date("Date"), (TableDate{2003, 1, 5}));
+    EXPECT_DOUBLE_EQ(table->field_real("date"), 37626.0);  // days since 1899-12-30
+    EXPECT_EQ(table->field_text("date"), "2003-01-05");
+    EXPECT_EQ(table->field_text("nosuchfield"), "");
+    EXPECT_EQ(table->field_int("nosuchfield"), 0);
+    EXPECT_EQ(find_game_field("veradded"), GameField::VerAdded);
+    EXPECT_FALSE(find_game_field("Mature "));
+}
+
+TEST_F(GameTableTest, EmptyTableHasNoCurrentRow) {
+    open();
+    EXPECT_TRUE(table->is_empty());
+    EXPECT_FALSE(table->first());
+    EXPECT_EQ(table->current_position(), -1);
+    EXPECT_EQ(table->field_text("romname"), "");
+    EXPECT_FALSE(table->current_row());
+    EXPECT_EQ(table->row_at(0).uniquenumber, 0);
+
+    add({{"MAME", "pacman.zip"}, {"MAME", "galaga.zip"}});
+    EXPECT_FALSE(table->is_empty());
+    table->empty_table();
+    EXPECT_TRUE(table->is_empty());
+    EXPECT_EQ(table->current_position(), -1);
+}
+
+TEST_F(GameTableTest, LocateMovesToTheFirstMatchingRow) {
+    open();
+    GameRow a = sample_game(1, "MAME", "a.zip"), b = sample_game(2, "MAME", "b.zip"),
+            c = sample_game(3, "MAME", "c.zip");
+    b.romdesc = "Pac-Man";
+    c.romdesc = "Pac-Man";
+    for (const GameRow& g : {a, b, c}) insert_row(*ctx, g);
+    table->first();
+
+    EXPECT_TRUE(table->locate("ROMDESC", "Pac-Man"));
+    EXPECT_EQ(table->current_position(), 1);
+    EXPECT_EQ(table->field_text("romname"), "b.zip");
+
+    // Not found: the current row stays.
+    EXPECT_FALSE(table->locate("romdesc", "pac-man"));
+    EXPECT_FALSE(table->locate("nosuchfield", "x"));
+    EXPECT_EQ(table->current_position(), 1);
+
+    EXPECT_TRUE(table->locate("uniquenumber", "3"));
+    EXPECT_EQ(table->field_text("romname"), "c.zip");
+    EXPECT_FALSE(table->locate("uniquenumber", "three"));
+    EXPECT_TRUE(table->locate("date", "2003-01-05"));
+    EXPECT_EQ(table->current_position(), 0);
+}
+
+TEST_F(GameTableTest, UpdateAndDeleteTheCurrentRow) {
+    open();
+    add({{"MAME", "a.zip"}, {"MAME", "b.zip"}, {"MAME", "c.zip"}});
+    ASSERT_TRUE(table->locate("romname", "b.zip"));
+    GameRow edited = table->current_row()->game;
+    edited.romdesc = "Edited";
+    edited.Mature = 'Y';
+    EXPECT_TRUE(table->update_current(edited));
+    EXPECT_EQ(table->row_at(1).game.romdesc.view(), "Edited");
+    EXPECT_EQ(table->row_at(1).uniquenumber, 2);
+
+    EXPECT_TRUE(table->delete_current());
+    EXPECT_EQ(romnames(), (std::vector<std::string>{"a.zip", "c.zip"}));
+    EXPECT_EQ(table->field_text("romname"), "c.zip");  // the next row
+    EXPECT_TRUE(table->delete_current());
+    EXPECT_EQ(table->field_text("romname"), "a.zip");  // the new last row
+    EXPECT_TRUE(table->delete_current());
+    EXPECT_TRUE(table->is_empty());
+    EXPECT_FALSE(table->delete_current());
+}
+
+TEST_F(GameTableTest, ReadersSeeEveryChangeAndListenersHearOncePerBatch) {
+    open();
+    int heard = 0;
+    table->set_change_listener([&] { ++heard; });
+    const auto before = table->generation();
+    insert_row(*ctx, sample_game(1));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(table->row_at(0).game.romname.view(), "game1.zip");
+    {
+        GameTable::Batch batch(table.get());
+        for (int i = 2; i <= 50; ++i) insert_row(*ctx, sample_game(i));
+        EXPECT_EQ(table->row_count(), 50);  // visible inside the batch
+        EXPECT_EQ(heard, 1);
+    }
+    EXPECT_EQ(heard, 2);
+    EXPECT_NE(table->generation(), before);
+
+    // A cached row is not served after the row changed.
+    table->first();
+    GameRow g = sample_game(1);
+    g.romname = "changed.zip";
+    table->update_current(g);
+    EXPECT_EQ(table->row_at(0).game.romname.view(), "changed.zip");
+}
+
+// --- Sorted fill ---
+
+TEST_F(GameTableTest, SortedFillOrdersByEmulatorAndFileNameIgnoringCase) {
+    open();
+    const std::vector<std::pair<std::string, std::string>> list = {
+        {"MAME", "pacman.zip"}, {"Nes", "zelda.nes"}, {"MAME", "Galaga.zip"},
+        {"mame", "galaga.zip"}, {"MAME", "pac.zip"},  {"MAME", "pacman.zip"},
+        {"MAME", "pac"},        {"Amiga", "z.adf"},
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GameRow g = sample_game(static_cast<int>(i), list[i].first, list[i].second);
+        g.therompath = "FOLDER" + std::to_string(i) + "/";
+        ctx->games.push_back(g);
+    }
+    ctx->lastUniqueNumber = 0;
+    fill_table_from_list(*ctx);
+
+    // "pac" before "pac.zip" (a name that starts another comes first);
+    // equal names keep their list order (Galaga/galaga, the two pacman.zip).
+    const std::vector<std::string> folders = {"FOLDER7/", "FOLDER2/", "FOLDER3/", "FOLDER6/",
+                                              "FOLDER4/", "FOLDER0/", "FOLDER5/", "FOLDER1/"};
+    ASSERT_EQ(table->row_count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(table->row_at(i).game.therompath.view(), folders[i]) << "row " << i;
+        EXPECT_EQ(table->row_at(i).uniquenumber, i + 1);
+        // The list is in the same order as the table.
+        EXPECT_EQ(ctx->games[i].therompath.view(), folders[i]);
+    }
+    EXPECT_EQ(ctx->lastUniqueNumber, 8);
+    EXPECT_EQ(table->current_position(), 0);
+}
+
+TEST_F(GameTableTest, SortedFillKeepsListOrderOfEqualNamesPastNinePositions) {
+    // Twelve rows of the same game: positions 9, 10 and 11 must not trade
+    // places because "10" is less than "9" as text.
+    open();
+    for (int i = 0; i < 12; ++i) {
+        GameRow g = sample_game(i, "MAME", "pacman.zip");
+        g.thefilesize = i;
+        ctx->games.push_back(g);
+    }
+    fill_table_from_list(*ctx);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(table->row_at(i).game.thefilesize.get(), i);
+}
+
+TEST_F(GameTableTest, FillOfAnEmptyListLeavesTheTableAlone) {
+    open();
+    fill_table_from_list(*ctx);
+    EXPECT_TRUE(table->is_empty());
+    EXPECT_EQ(ctx->lastUniqueNumber, 0);
+}
+
+}  // namespace
+}  // namespace tav
