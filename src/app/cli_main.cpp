@@ -4,6 +4,7 @@
 
 #include "app/cli_commands.h"
 #include "app/cli_host.h"
+#include "catalogue/builtin_data.h"
 #include "platform/platform.h"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         tav::cli::StderrDialogs dialogs;
         tav::NullProgress progress;
         tav::Context ctx(programFolder, dialogs, progress);
+        tav::install_catalogue_hooks(ctx);
         tav::platform::set_current_folder(ctx.programFolder);
         try {
             return c.run(ctx, rest);

@@ -2,6 +2,7 @@
 // its program folder is the folder of the executable.
 #include <QApplication>
 
+#include "catalogue/builtin_data.h"
 #include "core/context.h"
 #include "core/startup.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     ui::QtDialogs dialogs;
     ui::ProgressWindow progress;
     Context ctx(programFolder, dialogs, progress);
+    install_catalogue_hooks(ctx);
 
     if (!platform::set_current_folder(ctx.programFolder)) {
         ctx.dialogs.message(startup_error_message(ctx, "the program folder cannot be opened"),
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     check_readonly_marker(ctx);
 
     ui::TmainForm mainForm(ctx);
+    if (ctx.flags.terminating) return 1;  // the game table could not be opened
     dialogs.set_owner(&mainForm);
     mainForm.show();
     const int rc = app.exec();

@@ -6,7 +6,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "data/builtin_blobs.h"
-#include "data/program_names.h"
+#include "core/program_names.h"
 #include "data/zip_memory.h"
 #include "platform/platform.h"
 
@@ -112,6 +112,13 @@ bool write_builtin_gameinfo(Context& ctx, const std::string& folder, const std::
     const auto text = builtin_gameinfo_text(programFile);
     if (!text) return false;
     return platform::replace_file_atomically(target, *text + "\r\n");
+}
+
+void install_catalogue_hooks(Context& ctx) {
+    ctx.hooks.writeBuiltinGameInfo = [](Context& c, const std::string& folder,
+                                        const std::string& programFile) {
+        write_builtin_gameinfo(c, folder, programFile, false);
+    };
 }
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 #include "config/config_files.h"
 #include "config/settings.h"
 #include "core/paths.h"
+#include "core/program_names.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -279,11 +280,8 @@ void clear_find_emulator_cache(Context& ctx) {
 }
 
 bool is_mame_program(std::string_view name) {
-    const std::string wanted = upper(trim(name));
-    for (const char* program : kMamePrograms) {
-        const std::string_view p(program);
-        if (wanted == p || wanted == p.substr(0, p.size() - 4)) return true;
-    }
+    for (const char* program : kMamePrograms)
+        if (program_name_matches(name, program)) return true;
     return false;
 }
 

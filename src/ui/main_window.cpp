@@ -19,6 +19,8 @@ public:
 
     void reset_main_form_state() override { form_.muted_ = false; }
     void disable_form_controls() override { form_.centralWidget()->setEnabled(false); }
+    Progress& load_progress() override { return *form_.splash_; }
+    void show_game_count() override { form_.update_game_count(); }
     void enable_form_controls() override {
         form_.update_game_count();
         form_.centralWidget()->setEnabled(true);
@@ -55,6 +57,9 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
     setCentralWidget(central);
     resize(640, 480);
     update_game_count();
+    // Creating the windows opens the game table; when it cannot be opened the
+    // user has been told and the program ends.
+    steps_->open_game_table();
     splash_->onSoundToggled = [this](bool playSounds) {
         ctx_.settings.nostartupsounds = !playSounds;
         steps_->save_settings();
@@ -73,8 +78,7 @@ QString TmainForm::gameCountText() const {
 }
 
 void TmainForm::update_game_count() {
-    const auto n = static_cast<qulonglong>(ctx_.games.size());
-    games_->setText(n == 1 ? QString("1 game") : QString("%1 games").arg(n));
+    games_->setText(QString::number(ctx_.lastUniqueNumber) + " Games");
 }
 
 void TmainForm::showEvent(QShowEvent* event) {

@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, FirstStartAndCloseWriteTheSettings) {
     EXPECT_EQ(w.state(), TmainForm::State::Ready);
     EXPECT_FALSE(w.splash()->isVisible());
     EXPECT_TRUE(w.centralWidget()->isEnabled());
-    EXPECT_EQ(w.gameCountText(), "0 games");
+    EXPECT_EQ(w.gameCountText(), "0 Games");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text.substr(0, 44), "Welcome to Tavrin.exe - Emulator Front End.\n");
     EXPECT_TRUE(ctx->flags.firstrun);

@@ -1,4 +1,4 @@
-#include "data/program_names.h"
+#include "core/program_names.h"
 
 #include <string>
 
