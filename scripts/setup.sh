@@ -11,9 +11,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libsqlite3-dev libzip-dev zipcmp
-  libxcb1-dev
+  libxcb1-dev xdg-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  imagemagick netpbm
 )
 missing=()
 for p in "${packages[@]}"; do

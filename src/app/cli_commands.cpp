@@ -6,12 +6,22 @@ namespace tav::cli {
 int cmd_settings(Context& ctx, const Args& args);
 int cmd_emulators(Context& ctx, const Args& args);
 int cmd_builtin_list(Context& ctx, const Args& args);
+int cmd_rebuild(Context& ctx, const Args& args);
+int cmd_list(Context& ctx, const Args& args);
+int cmd_scan_emulators(Context& ctx, const Args& args);
+int cmd_command_line(Context& ctx, const Args& args);
+int cmd_launch(Context& ctx, const Args& args);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"settings", "", cmd_settings},
         {"emulators", "", cmd_emulators},
         {"builtin-list", "", cmd_builtin_list},
+        {"rebuild", "", cmd_rebuild},
+        {"list", "", cmd_list},
+        {"scan-emulators", "[--exclude-non-game] [--log] [FOLDER]", cmd_scan_emulators},
+        {"command-line", "GAME-FILE [--emulator DESCRIPTION]", cmd_command_line},
+        {"launch", "GAME-FILE [--emulator DESCRIPTION]", cmd_launch},
     };
     return all;
 }

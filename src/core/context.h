@@ -10,6 +10,7 @@
 
 #include "catalogue/game_row.h"
 #include "config/emulator_record.h"
+#include "config/mame_options_record.h"
 #include "config/settings_record.h"
 #include "core/host.h"
 
@@ -55,6 +56,8 @@ struct Context {
     Flags flags;
     Settings settings;
     EmulatorRegistry registry;
+    // The MAME option set in memory and the name of the set it holds.
+    MameOptionsState mameOptions;
 
     // In-memory game list and the last unique number handed out.
     std::vector<GameRow> games;

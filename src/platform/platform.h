@@ -138,4 +138,101 @@ bool same_file(const std::string& a, const std::string& b);
 // Identity of the file system that holds an existing path; nullopt when missing.
 std::optional<std::uint64_t> file_system_id(const std::string& path);
 
+// True when `path` (real, as on disk) is a file that someone may execute:
+// an execute permission bit is set. Links are followed.
+bool is_executable_file(const std::string& path);
+
+// Size and last-write time (local calendar time) of the file at exactly
+// `path`, as a listing named it (no letter-case lookup), from one stat;
+// nullopt when it is missing, a folder or cannot be read.
+struct FileStatus {
+    std::uint64_t size = 0;
+    std::tm modified{};
+};
+std::optional<FileStatus> file_status(const std::string& path);
+
+// --- Processes and the desktop shell ---
+
+// How starting a program went. `error` is 0 when it started, otherwise the
+// launcher's error number: 2 program not found, 3 folder not found, 5 not
+// permitted, 8 out of memory or process slots, 11 not an executable, 0 for
+// any other failure (with `started` false).
+struct StartResult {
+    bool started = false;
+    int error = 0;
+};
+
+// Starts `program` with `arguments` (argv[1..]) in `folder`, detached in a
+// session of its own, without waiting and never through a shell; the
+// environment is this process's own. The program and the folder are looked
+// up ignoring case; an empty folder means the current one. A program whose
+// name ends in ".bat" (any case) is run by /bin/sh. No zombie is left.
+StartResult start_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder);
+
+// The full path of an executable `name` on PATH; empty when there is none.
+std::string find_on_path(const std::string& name);
+
+enum class ShellOpenResult {
+    Opened,         // handed to the desktop's opener
+    NoAssociation,  // no application is associated with the file's type
+    OtherError,     // the opener refused it (the file is missing)
+    Failed          // the opener is missing or could not be started
+};
+// The desktop's "open" action on a file, folder or address (xdg-open), after
+// asking xdg-mime whether any application is associated with the type.
+ShellOpenResult shell_open(const std::string& target);
+
+// --- Top-level windows of the desktop (X11) ---
+
+struct TopWindow {
+    std::uint64_t handle = 0;
+    std::string title;      // at most 254 characters
+    bool visible = false;   // mapped, or minimised (as a minimised window still counts)
+    bool enabled = true;    // X11 has no disabled windows: always true
+    bool minimised = false;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+// The top-level windows with a non-empty title, topmost first; nullopt when
+// no display can be reached.
+std::optional<std::vector<TopWindow>> list_top_windows();
+// Minimises (iconifies) a window of the list: through the window manager
+// when one runs, else by unmapping it and marking it iconic.
+bool minimise_window(std::uint64_t handle);
+// Maps and raises a window of the list, the reverse of minimise_window.
+bool restore_window(std::uint64_t handle);
+
+// --- File versions ---
+
+// Identity and version of the file at exactly `path` (no letter-case lookup),
+// from one stat: equal stamps mean the file was neither changed nor replaced
+// in between. nullopt when it is missing, a folder or cannot be read.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;  // last write, nanoseconds since 1970
+    std::int64_t changedNs = 0;   // last status change (also moves when a write resets the date)
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+std::optional<FileStamp> file_stamp(const std::string& path);
+
+// Sizes and dates of the files of one folder, read through the folder's
+// open handle so that no path is walked per file (loops over thousands of
+// files a listing has just named).
+class FolderFiles {
+public:
+    // `folder` as on disk; a folder that cannot be opened answers nothing.
+    explicit FolderFiles(const std::string& folder);
+    ~FolderFiles();
+    FolderFiles(const FolderFiles&) = delete;
+    FolderFiles& operator=(const FolderFiles&) = delete;
+    // The file `name` (exactly as listed) of the folder; nullopt when it is
+    // missing, a folder or cannot be read.
+    std::optional<FileStatus> status(const std::string& name) const;
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace tav::platform

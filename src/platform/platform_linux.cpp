@@ -429,4 +429,52 @@ std::optional<std::uint64_t> file_system_id(const std::string& path) {
     return static_cast<std::uint64_t>(st.st_dev);
 }
 
+bool is_executable_file(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+std::optional<FileStatus> file_status(const std::string& path) {
+    struct stat st;
+    if (path.empty() || !stat_path(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
+    FileStatus fs;
+    fs.size = static_cast<std::uint64_t>(st.st_size);
+    const time_t t = st.st_mtime;
+    if (!::localtime_r(&t, &fs.modified)) return std::nullopt;
+    return fs;
+}
+
+std::optional<FileStamp> file_stamp(const std::string& path) {
+    struct stat st;
+    if (path.empty() || !stat_path(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
+    FileStamp fs;
+    fs.device = static_cast<std::uint64_t>(st.st_dev);
+    fs.inode = static_cast<std::uint64_t>(st.st_ino);
+    fs.size = static_cast<std::uint64_t>(st.st_size);
+    fs.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    fs.changedNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return fs;
+}
+
+FolderFiles::FolderFiles(const std::string& folder) {
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderFiles::~FolderFiles() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<FileStatus> FolderFiles::status(const std::string& name) const {
+    struct stat st;
+    if (fd_ < 0 || name.empty() || name.find('/') != std::string::npos ||
+        ::fstatat(fd_, name.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    FileStatus fs;
+    fs.size = static_cast<std::uint64_t>(st.st_size);
+    const time_t t = st.st_mtime;
+    if (!::localtime_r(&t, &fs.modified)) return std::nullopt;
+    return fs;
+}
+
 }  // namespace tav::platform

@@ -3,11 +3,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/startup.h"
+#include "discovery/refresh_command.h"
+#include "ui/refresh_form.h"
+#include "ui/scan_form.h"
 #include "ui/startup_form.h"
 
 namespace tav::ui {
@@ -38,23 +42,48 @@ public:
     bool sounds_muted() override { return form_.muted_; }
     void terminate_application() override { form_.terminate(); }
     void process_pending_messages() override { QCoreApplication::processEvents(); }
+    // The welcome scan of the first start.
+    void emulator_scan_dialog_automatic() override { form_.show_emulator_scan_dialog(true); }
 
 private:
     TmainForm& form_;
 };
+
+namespace {
+
+// The Refresh command's dialogs and game scan, as this window has them.
+class WindowRefreshSteps : public RefreshSteps {
+public:
+    WindowRefreshSteps(TmainForm& form, StartupSteps& steps) : form_(form), steps_(steps) {}
+    RefreshChoice show_refresh_dialog() override {
+        TrefreshForm dialog(&form_);
+        return dialog.ask();
+    }
+    bool show_emulator_scan_dialog() override { return form_.show_emulator_scan_dialog(false); }
+    void scan_for_games() override { steps_.scan_for_games(); }
+
+private:
+    TmainForm& form_;
+    StartupSteps& steps_;
+};
+
+}  // namespace
 
 TmainForm::TmainForm(Context& ctx, QWidget* parent)
     : QMainWindow(parent),
       ctx_(ctx),
       splash_(new TstartupForm(ctx, this)),
       games_(new QLabel(this)),
+      refresh_(new QPushButton("Refresh", this)),
       steps_(std::make_unique<WindowSteps>(ctx, *this)) {
     setWindowTitle("Tavrin.exe - Emulator Frontend");
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     games_->setAlignment(Qt::AlignCenter);
     layout->addWidget(games_);
+    layout->addWidget(refresh_, 0, Qt::AlignCenter);
     setCentralWidget(central);
+    connect(refresh_, &QPushButton::clicked, this, &TmainForm::refreshClick);
     resize(640, 480);
     update_game_count();
     // Creating the windows opens the game table; when it cannot be opened the
@@ -79,6 +108,23 @@ QString TmainForm::gameCountText() const {
 
 void TmainForm::update_game_count() {
     games_->setText(QString::number(ctx_.lastUniqueNumber) + " Games");
+}
+
+bool TmainForm::show_emulator_scan_dialog(bool automatic) {
+    TScanForm dialog(ctx_, this);
+    return dialog.run(automatic);
+}
+
+void TmainForm::refreshClick() {
+    // Busy flag: the command processes events while it scans.
+    if (refreshing_ || state_ != State::Ready) return;
+    refreshing_ = true;
+    WindowRefreshSteps steps(*this, *steps_);
+    refresh_command(ctx_, steps);
+    refreshing_ = false;
+    // The window was closed while the catalogue was rebuilt: end as a
+    // cancelled start-up does, without saving the half-built list.
+    if (ctx_.flags.loadcancelled) terminate();
 }
 
 void TmainForm::showEvent(QShowEvent* event) {
@@ -116,10 +162,10 @@ void TmainForm::shut_down() {
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
-    if (state_ == State::Loading) {
-        // Closing the window while the catalogue loads cancels the load like
-        // closing the splash; the start-up then ends the program without
-        // saving a half-loaded list.
+    if (state_ == State::Loading || refreshing_) {
+        // Closing the window while the catalogue loads (at start or in a
+        // refresh) cancels the load like closing the splash; the program then
+        // ends without saving a half-loaded list.
         ctx_.flags.loadcancelled = true;
         event->ignore();
         return;

@@ -11,6 +11,7 @@
 #include "ui/program_steps.h"
 
 class QLabel;
+class QPushButton;
 
 namespace tav::ui {
 
@@ -35,6 +36,13 @@ public:
     TstartupForm* splash() const { return splash_; }
     StartupSteps& steps();
     QString gameCountText() const;
+    QPushButton* refreshButton() const { return refresh_; }
+
+    // The Refresh command: the refresh dialog, the emulator scan when asked
+    // for, then the game scan.
+    void refreshClick();
+    // Shows the emulator scan dialog modally; true when a scan was started.
+    bool show_emulator_scan_dialog(bool automatic);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,8 +58,10 @@ private:
     State state_ = State::Created;
     TstartupForm* splash_;
     QLabel* games_;
+    QPushButton* refresh_;
     std::unique_ptr<WindowSteps> steps_;
     bool muted_ = false;
+    bool refreshing_ = false;  // a Refresh command is running
 };
 
 }  // namespace tav::ui

@@ -7,6 +7,34 @@
 
 namespace tav::ui {
 
+// The default windows' share: the steps' own operations.
+class ProgramSteps::StepsScanWindow : public GameScanWindow {
+public:
+    explicit StepsScanWindow(ProgramSteps& steps) : steps_(steps) {}
+    void disable_form_controls() override { steps_.disable_form_controls(); }
+    void enable_form_controls() override { steps_.enable_form_controls(); }
+    void load_mame_game_settings(const std::string& romname) override {
+        steps_.load_mame_game_settings(romname);
+    }
+    void show_game_count(const std::string& label, const std::string& bigMenuCaption) override {
+        steps_.countLabel_ = label;
+        steps_.bigMenuCaption_ = bigMenuCaption;
+        steps_.show_game_count();
+    }
+
+private:
+    ProgramSteps& steps_;
+};
+
+ProgramSteps::ProgramSteps(Context& ctx)
+    : ctx_(ctx), scanWindow_(std::make_unique<StepsScanWindow>(*this)) {}
+
+ProgramSteps::~ProgramSteps() = default;
+
+GameScanWindow& ProgramSteps::scan_window() {
+    return *scanWindow_;
+}
+
 void ProgramSteps::open_game_table() {
     table_ = tav::open_game_table(ctx_);
 }
@@ -40,10 +68,11 @@ void ProgramSteps::kill_redundant_temp_files() {
 }
 
 void ProgramSteps::catalogue_refresh(bool allowSavedLists) {
-    if (ctx_.flags.terminating) return;
-    // Until the game scan exists the catalogue comes from the saved lists only.
-    if (allowSavedLists) load_saved_list(ctx_, load_progress());
-    show_game_count();
+    tav::catalogue_refresh(ctx_, !allowSavedLists, true, load_progress(), scan_window());
+}
+
+void ProgramSteps::scan_for_games() {
+    tav::scan_for_games(ctx_, load_progress(), scan_window());
 }
 
 std::optional<std::string> ProgramSteps::current_romname() {

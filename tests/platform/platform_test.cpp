@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +130,98 @@ TEST(FileSystemId, SameForNeighboursAndMissingForMissing) {
     ASSERT_TRUE(file_system_id(f).has_value());
     EXPECT_EQ(file_system_id(f), file_system_id(t.path()));
     EXPECT_EQ(file_system_id(t.path() + "missing"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tav::platform
+
+namespace tav::platform {
+namespace {
+
+TEST(ExecutableFile, NeedsAnExecuteBitOnARegularFile) {
+    test::TempFolder dir;
+    const std::string exe = dir.write("mame", "#!/bin/sh\n");
+    const std::string data = dir.write("stella", "data");
+    ASSERT_EQ(::chmod(exe.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 0644), 0);
+    EXPECT_TRUE(is_executable_file(exe));
+    EXPECT_FALSE(is_executable_file(data));
+    EXPECT_FALSE(is_executable_file(dir.mkdir("x64")));  // a folder, even though searchable
+    EXPECT_FALSE(is_executable_file(dir.path() + "missing"));
+}
+
+}  // namespace
+}  // namespace tav::platform
+
+namespace tav::platform {
+namespace {
+
+TEST(FileStatus, SizeAndDateOfAFileByItsExactName) {
+    test::TempFolder dir;
+    const std::string f = dir.write("Game.zip", std::string(2500, 'x'));
+    struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+    std::tm when{};
+    when.tm_year = 2003 - 1900;
+    when.tm_mon = 0;
+    when.tm_mday = 5;
+    when.tm_hour = 12;
+    when.tm_isdst = -1;
+    times[1].tv_sec = std::mktime(&when);
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+    const auto status = file_status(f);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->size, 2500u);
+    EXPECT_EQ(status->modified.tm_year, 2003 - 1900);
+    EXPECT_EQ(status->modified.tm_mon, 0);
+    EXPECT_EQ(status->modified.tm_mday, 5);
+    // No letter-case lookup, folders and missing files give nothing.
+    EXPECT_FALSE(file_status(dir.path() + "GAME.ZIP").has_value());
+    EXPECT_FALSE(file_status(dir.path()).has_value());
+    EXPECT_FALSE(file_status(dir.path() + "missing").has_value());
+}
+
+TEST(FileStamp, ChangesWhenTheFileIsRewrittenOrReplaced) {
+    test::TempFolder dir;
+    const std::string f = dir.write("history.dat", "abc");
+    const auto first = file_stamp(f);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->size, 3u);
+    EXPECT_EQ(file_stamp(f), first);
+    dir.write("history.dat", "abcd");
+    const auto rewritten = file_stamp(f);
+    ASSERT_TRUE(rewritten.has_value());
+    EXPECT_EQ(rewritten->size, 4u);
+    // A new file of the same size and date put in its place: another inode.
+    ASSERT_TRUE(replace_file_atomically(f, "wxyz"));
+    const struct timespec times[2] = {
+        {rewritten->modifiedNs / 1000000000, rewritten->modifiedNs % 1000000000},
+        {rewritten->modifiedNs / 1000000000, rewritten->modifiedNs % 1000000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+    EXPECT_NE(file_stamp(f), rewritten);
+    // Exact name only; folders are no files.
+    EXPECT_FALSE(file_stamp(dir.path() + "HISTORY.DAT").has_value());
+    EXPECT_FALSE(file_stamp(dir.path()).has_value());
+}
+
+}  // namespace
+}  // namespace tav::platform
+
+namespace tav::platform {
+namespace {
+
+TEST(FolderFiles, StatusOfFilesByNameInsideTheFolder) {
+    test::TempFolder dir;
+    dir.write("Roms/Game.zip", "12345");
+    dir.mkdir("Roms/sub");
+    dir.write("elsewhere.zip", "x");
+    const FolderFiles files(dir.path() + "Roms/");
+    ASSERT_TRUE(files.status("Game.zip").has_value());
+    EXPECT_EQ(files.status("Game.zip")->size, 5u);
+    EXPECT_FALSE(files.status("game.zip").has_value());  // exact names only
+    EXPECT_FALSE(files.status("sub").has_value());
+    EXPECT_FALSE(files.status("../elsewhere.zip").has_value());  // never outside the folder
+    EXPECT_FALSE(files.status("").has_value());
+    EXPECT_FALSE(FolderFiles(dir.path() + "missing/").status("Game.zip").has_value());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "core/startup.h"
+#include "discovery/emulator_scan.h"
+#include "discovery/scan_data.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
@@ -255,6 +257,10 @@ std::vector<int> expected_settings_keys() {
 }
 
 TEST_F(MainWindowTest, FirstStartAndCloseWriteTheSettings) {
+    // The welcome scan walks an empty folder rather than the whole disk.
+    folder.mkdir("nothing");
+    folder.write("TAVCFG/scandata.txt",
+                 std::string(kScanDataHeader) + "\r\n  1" + folder.path() + "nothing/\r\n");
     TmainForm w(*ctx);
     EXPECT_EQ(w.windowTitle(), "Tavrin.exe - Emulator Frontend");
     w.show();
@@ -263,8 +269,9 @@ TEST_F(MainWindowTest, FirstStartAndCloseWriteTheSettings) {
     EXPECT_FALSE(w.splash()->isVisible());
     EXPECT_TRUE(w.centralWidget()->isEnabled());
     EXPECT_EQ(w.gameCountText(), "0 Games");
-    ASSERT_EQ(dialogs.shown.size(), 1u);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text.substr(0, 44), "Welcome to Tavrin.exe - Emulator Front End.\n");
+    EXPECT_EQ(dialogs.shown[1].text, kNoEmulatorsFoundMessage);
     EXPECT_TRUE(ctx->flags.firstrun);
     EXPECT_TRUE(folder.exists("TAVCFG/wizsort.ini"));
     EXPECT_FALSE(folder.exists("TAVCFG/settings.txt"));

@@ -1,0 +1,116 @@
+// tavrin-cli rebuild / list: the game scan without windows, and the game
+// table as the catalogue load leaves it.
+#include <iostream>
+
+#include "app/cli_commands.h"
+#include "catalogue/catalogue_rebuild.h"
+#include "catalogue/game_table.h"
+#include "catalogue/list_files.h"
+#include "config/registry.h"
+#include "config/settings.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/storage.h"
+#include "discovery/game_scan.h"
+
+namespace tav::cli {
+
+namespace {
+
+int usage_error(const char* command, const Args& args) {
+    std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
+              << "usage: tavrin-cli " << command << '\n';
+    return 2;
+}
+
+// What start-up does before the catalogue: read-only marker, defaults,
+// TAVCFG, the game table, settings.txt and emus.txt. Null when the table
+// cannot be opened (the reason is on stderr).
+std::unique_ptr<GameTable> start_up(Context& ctx) {
+    check_readonly_marker(ctx);
+    set_default_folder_settings(ctx);
+    set_copy_delete_defaults(ctx);
+    if (!ctx.flags.readonlymode) make_folder(ctx.tavcfg());
+    auto table = open_game_table(ctx);
+    if (!table) return nullptr;
+    load_settings(ctx, true);
+    load_other_emu_settings(ctx);
+    return table;
+}
+
+// Keeps the count the refresh shows.
+class CountWindow : public GameScanWindow {
+public:
+    void show_game_count(const std::string& label, const std::string&) override { label_ = label; }
+    const std::string& label() const { return label_; }
+
+private:
+    std::string label_ = game_count_label(0);
+};
+
+// A value as one tab-separated column: tabs and line breaks would split it.
+void append_column(std::string& out, std::string_view value) {
+    for (char c : value) {
+        if (c == '\t' || c == '\r' || c == '\n')
+            out += ' ';
+        else if (c != '\0')
+            out += c;
+    }
+}
+
+bool flush(std::string& out) {
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
+    return static_cast<bool>(std::cout);
+}
+
+}  // namespace
+
+int cmd_rebuild(Context& ctx, const Args& args) {
+    if (!args.empty()) return usage_error("rebuild", args);
+    auto table = start_up(ctx);
+    if (!table) return 1;
+    CountWindow window;
+    NullProgress splash;
+    scan_for_games(ctx, splash, window);
+    // As at shutdown: the lists are written when the catalogue changed.
+    save_game_lists(ctx);
+    close_game_table(ctx, table);
+    std::cout << window.label() << '\n' << std::flush;
+    return std::cout ? 0 : 1;
+}
+
+int cmd_list(Context& ctx, const Args& args) {
+    if (!args.empty()) return usage_error("list", args);
+    auto table = start_up(ctx);
+    if (!table) return 1;
+    NullProgress splash;
+    catalogue_load(ctx, false, splash);
+
+    const std::string zeroDate = date_text(kZeroDate);
+    std::string out;
+    bool ok = true;
+    const int rows = table->row_count();
+    for (int i = 0; i < rows && ok; ++i) {
+        const TableRow& row = table->row_at(i);
+        for (int f = 0; f < static_cast<int>(GameField::Count); ++f) {
+            const auto field = static_cast<GameField>(f);
+            if (f > 0) out += '\t';
+            std::string text = field_text(row, field);
+            if (field == GameField::date && text == zeroDate) text.clear();
+            append_column(out, text);
+        }
+        out += '\n';
+        if (out.size() >= (1u << 20)) ok = flush(out);
+    }
+    ok = ok && flush(out);
+    std::cout.flush();
+    close_game_table(ctx, table);
+    if (!ok || !std::cout) {
+        std::cerr << "tavrin-cli: cannot write to standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tav::cli

@@ -1,0 +1,206 @@
+#include "catalogue/catalogue_rebuild.h"
+
+#include <algorithm>
+
+#include "catalogue/game_discovery.h"
+#include "catalogue/game_row.h"
+#include "catalogue/game_table.h"
+#include "catalogue/list_files.h"
+#include "config/config_files.h"
+#include "config/registry.h"
+#include "core/context.h"
+#include "core/host.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+namespace {
+
+// MAME's list writes an apostrophe as a backquote.
+std::string apostrophes(std::string_view s) {
+    std::string out(s);
+    std::replace(out.begin(), out.end(), '`', '\'');
+    return out;
+}
+
+std::string emulator_description(const Context& ctx, int emulator) {
+    return trim(ctx.registry.emurecarray[static_cast<std::size_t>(emulator) - 1].description);
+}
+
+// The values a game names file gives a game.
+void apply_details(GameRow& g, const GameNamesEntry& d) {
+    g.romdesc = d.romdesc;
+    g.year = d.year;
+    g.manufacturer = d.manufacturer;
+    g.parentrom = d.parentrom;
+    g.clone = d.clone;
+    g.Genre = d.Genre;
+    g.Category = d.Category;
+    g.Driver = d.Driver;
+    g.Resolution = d.Resolution;
+    g.VerAdded = d.VerAdded;
+    g.BIOS = d.BIOS;
+    g.Mature = d.Mature;
+    g.ROMSET = d.ROMSET;
+}
+
+int kilobytes(std::uint64_t bytes) {
+    return static_cast<int>(std::min<std::uint64_t>(bytes / 1024, 0x7fffffff));
+}
+
+// Appends a finished row unless hidden clones leave it out.
+void keep(Context& ctx, const GameRow& g) {
+    if (ctx.settings.hideclones && g.clone == 'Y') return;
+    append_game(ctx.games) = g;
+}
+
+bool starts_with_y(std::string_view status) {
+    return !status.empty() && status.front() == 'Y';
+}
+
+}  // namespace
+
+std::string game_count_label(int count) {
+    return std::to_string(count) + " Games";
+}
+
+std::string big_menu_caption(std::string_view label) {
+    return "Tavrin.exe: Emulator Frontend  (" + std::string(label) + ")";
+}
+
+bool add_mame_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data) {
+    const std::string emuname = emulator_description(ctx, emulator);
+    return discover_mame_games(ctx, emulator, splash, [&](const MameGameFound& f) {
+        GameRow g;
+        g.emuname = emuname;
+        g.emurecno = emulator;
+        g.romname = std::string(f.game.name) + ".zip";
+        g.romdesc = apostrophes(f.game.description);
+        g.year = apostrophes(f.game.year);
+        g.manufacturer = apostrophes(f.game.manufacturer);
+        if (const auto details = data.find_game_names_entry(ctx, emulator, f.game.name)) {
+            apply_details(g, *details);
+        } else {
+            g.clone = f.game.clone ? 'Y' : 'N';
+            if (!f.game.parent.empty()) g.parentrom = std::string(f.game.parent) + ".zip";
+        }
+        g.working = f.game.working ? 'Y' : 'N';
+        g.date = f.file.date;
+        g.therompath = f.romFolder;
+        g.thefilesize = kilobytes(f.file.size);
+        keep(ctx, g);
+    });
+}
+
+bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data) {
+    const std::string emuname = emulator_description(ctx, emulator);
+    return discover_other_games(ctx, emulator, splash, [&](const OtherGameFound& f) {
+        GameRow g;
+        if (const auto details = data.find_game_names_entry(ctx, emulator, f.fileName)) {
+            apply_details(g, *details);
+        } else {
+            g.romdesc = f.fileName;
+        }
+        g.emuname = emuname;
+        g.emurecno = emulator;
+        g.romname = trim(f.fileName);
+        g.date = f.file.date;
+        g.working = ' ';
+        g.therompath = f.gameFolder;
+        g.thefilesize = kilobytes(f.file.size);
+        keep(ctx, g);
+    });
+}
+
+std::string emulator_datafile_path(const Context& ctx, int emulator) {
+    const eemurec& rec = ctx.registry.emurecarray[static_cast<std::size_t>(emulator) - 1];
+    return with_separator(resolve_path(ctx, trim(rec.programfolder))) + "Tavrin_exe_datafile_" +
+           strip_short_extension(rec.programfile) + ".dat";
+}
+
+void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, AdditionalData& data) {
+    ctx.flags.gamelistchanged = true;
+    reset_game_list(ctx.games);
+    if (ctx.table) ctx.table->empty_table();
+    ctx.lastUniqueNumber = 0;
+
+    const int count = static_cast<int>(ctx.registry.emurecarray.size());
+    const int maximum = std::max(1, count);
+    splash.start(maximum, std::string(), false);
+    if (!trim(ctx.registry.emurecarray.front().description).empty()) {
+        for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
+            splash.step(1);
+            // A failing emulator keeps what it found; the others still run.
+            try {
+                const auto& rec = ctx.registry.emurecarray[static_cast<std::size_t>(k) - 1];
+                if (is_mame_emulator(ctx, k) && starts_with_y(rec.status))
+                    add_mame_games(ctx, k, splash, data);
+                else
+                    add_other_games(ctx, k, splash, data);
+            } catch (...) {
+            }
+        }
+    }
+    cut_game_list(ctx.games);
+    fill_table_from_list(ctx);
+
+    // A closed splash ends the program: the imports would only delay that.
+    if (!hadGames && !ctx.flags.loadcancelled) {
+        if (ctx.table) ctx.table->empty_table();
+        ctx.lastUniqueNumber = 0;
+        data.import_automatic(ctx, tavcfg_file(ctx, kAdditionalNonMameInfo));
+        data.import_automatic(ctx, tavcfg_file(ctx, kWizsortIni));
+        for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
+            if (emulator_description(ctx, k).empty()) continue;
+            const auto file = platform::find_existing(emulator_datafile_path(ctx, k));
+            if (file && platform::file_exists(*file)) data.import_automatic(ctx, *file);
+        }
+        // The table was emptied: its rows are numbered from 1 again.
+        ctx.lastUniqueNumber = 0;
+        fill_table_from_list(ctx);
+    }
+    splash.set_position(maximum);
+}
+
+bool catalogue_load(Context& ctx, bool force, Progress& splash, AdditionalData& data) {
+    platform::set_current_folder(ctx.programFolder);
+    splash.set_position(0);
+    bool needRebuild = true;
+    if (!force && load_saved_list(ctx, splash)) needRebuild = false;
+    // With force the list from before is still in memory.
+    const bool hadGames = !ctx.games.empty();
+    if ((needRebuild || ctx.games.empty()) && !ctx.flags.loadcancelled) {
+        rebuild_catalogue(ctx, hadGames, splash, data);
+        return true;
+    }
+    splash.set_position(kSplashProgressMax);
+    return false;
+}
+
+void catalogue_refresh(Context& ctx, bool force, bool load, Progress& splash, CatalogueView& view,
+                       AdditionalData& data) {
+    if (ctx.flags.terminating) return;
+    view.begin_catalogue_refresh();
+    if (load) {
+        try {
+            catalogue_load(ctx, force, splash, data);
+        } catch (...) {
+        }
+    }
+    try {
+        const bool hasGames = !ctx.games.empty();
+        const std::string label = game_count_label(hasGames ? ctx.lastUniqueNumber : 0);
+        view.show_game_count(label, big_menu_caption(label));
+        if (!hasGames)
+            view.empty_active_find_list();
+        else if (!ctx.settings.findhistory.empty() && !ctx.flags.loadcancelled)
+            view.rebuild_active_find_list();
+    } catch (...) {
+    }
+    view.end_catalogue_refresh();
+}
+
+}  // namespace tav

@@ -1,0 +1,417 @@
+#include "catalogue/game_discovery.h"
+
+#include <memory>
+
+#include "catalogue/builtin_data.h"
+#include "catalogue/gameinfo_txt.h"
+#include "config/config_files.h"
+#include "config/registry.h"
+#include "core/context.h"
+#include "core/host.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+namespace {
+
+// FNV-1a: set names are short, so a simple byte hash is the fastest.
+std::uint32_t name_hash(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// A MAME game list prepared for the folder tests: the entries, their
+// upper-cased set names and where each entry's parent is.
+class MameList {
+public:
+    std::vector<MameGame> games;
+    std::vector<std::string> names;  // upper-cased set names
+    // The first entry named like the parent, or -1; then parentZip holds
+    // "PARENT.ZIP" for a lookup in the folder itself.
+    std::vector<int> parentEntry;
+    std::vector<std::string> parentZip;
+
+    explicit MameList(std::vector<MameGame> list) : games(std::move(list)) {
+        const std::size_t n = games.size();
+        names.reserve(n);
+        for (const MameGame& g : games) names.push_back(upper(g.name));
+        std::size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        table_.assign(size, Slot{0, -1});
+        mask_ = size - 1;
+        nextSameName_.assign(n, -1);
+        std::vector<int> lastOfName(n, -1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int first = find(names[i]);
+            if (first < 0) {
+                insert(names[i], static_cast<int>(i));
+                lastOfName[i] = static_cast<int>(i);
+            } else {
+                // gameinfo.txt may name a set twice: chain the later entries.
+                auto& last = lastOfName[static_cast<std::size_t>(first)];
+                nextSameName_[static_cast<std::size_t>(last)] = static_cast<int>(i);
+                last = static_cast<int>(i);
+            }
+        }
+        parentEntry.assign(n, -1);
+        parentZip.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Without a parent the test would look for a file called ".zip".
+            if (!games[i].clone || games[i].parent.empty()) continue;
+            const std::string parent = upper(games[i].parent);
+            parentEntry[i] = find(parent);
+            if (parentEntry[i] < 0) parentZip[i] = parent + ".ZIP";
+        }
+    }
+
+    // The first entry of an upper-cased set name, or -1.
+    int find(std::string_view name) const {
+        const std::uint32_t h = name_hash(name);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = table_[i];
+            if (slot.entry < 0) return -1;
+            if (slot.hash == h && names[static_cast<std::size_t>(slot.entry)] == name)
+                return slot.entry;
+        }
+    }
+
+    // For each entry, the position of its own zip in the folder, or -1.
+    std::vector<int> zips_in(const FolderIndex& index) const {
+        std::vector<int> at(games.size(), -1);
+        std::string stem;
+        const auto& files = index.files();
+        for (std::size_t p = 0; p < files.size(); ++p) {
+            const std::string_view name = files[p].name;
+            if (name.size() <= 4 || !equals_ignore_case(name.substr(name.size() - 4), ".zip"))
+                continue;
+            stem = upper(name.substr(0, name.size() - 4));
+            for (int i = find(stem); i >= 0; i = nextSameName_[static_cast<std::size_t>(i)]) {
+                // Of two names that differ only in case the first listed wins.
+                int& slot = at[static_cast<std::size_t>(i)];
+                if (slot < 0) slot = static_cast<int>(p);
+            }
+        }
+        return at;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash;
+        int entry;  // -1: free
+    };
+    void insert(std::string_view name, int entry) {
+        const std::uint32_t h = name_hash(name);
+        std::size_t i = h & mask_;
+        while (table_[i].entry >= 0) i = (i + 1) & mask_;
+        table_[i] = Slot{h, entry};
+    }
+
+    std::vector<Slot> table_;
+    std::size_t mask_ = 0;
+    std::vector<int> nextSameName_;
+};
+
+// The built-in list, prepared once for the whole run.
+const MameList& builtin_list() {
+    static const std::unique_ptr<const MameList> list = [] {
+        std::vector<MameGame> games;
+        const auto& builtin = builtin_mame_games();
+        games.reserve(builtin.size());
+        for (const BuiltinMameGame& b : builtin) {
+            games.push_back(MameGame{b.setname, b.parent, yes_no(b.clone), b.description, b.year,
+                                     b.manufacturer, yes_no(b.working)});
+        }
+        return std::make_unique<const MameList>(std::move(games));
+    }();
+    return *list;
+}
+
+// "YYYY-MM-DD" without the cost of a formatted print per file.
+std::string date_text(const std::tm& tm) {
+    const int year = tm.tm_year + 1900;
+    if (year < 0 || year > 9999) return "1899-12-30";
+    const int month = tm.tm_mon + 1, day = tm.tm_mday;
+    std::string s = "0000-00-00";
+    s[0] = static_cast<char>('0' + year / 1000);
+    s[1] = static_cast<char>('0' + year / 100 % 10);
+    s[2] = static_cast<char>('0' + year / 10 % 10);
+    s[3] = static_cast<char>('0' + year % 10);
+    s[5] = static_cast<char>('0' + month / 10 % 10);
+    s[6] = static_cast<char>('0' + month % 10);
+    s[8] = static_cast<char>('0' + day / 10 % 10);
+    s[9] = static_cast<char>('0' + day % 10);
+    return s;
+}
+
+std::optional<FileFacts> facts_of(const std::optional<platform::FileStatus>& status) {
+    if (!status) return std::nullopt;
+    return FileFacts{date_text(status->modified), status->size};
+}
+
+const eemurec* record(const Context& ctx, int number) {
+    const auto& records = ctx.registry.emurecarray;
+    if (number < 1 || static_cast<std::size_t>(number) > records.size()) return nullptr;
+    return &records[static_cast<std::size_t>(number) - 1];
+}
+
+// Where a stored folder (program-relative or absolute) is on disk.
+std::string stored_folder_path(const Context& ctx, const std::string& stored) {
+    return with_separator(resolve_path(ctx, trim(stored)));
+}
+
+// The file names that are no games of one emulator, prepared once.
+class Exclusions {
+public:
+    explicit Exclusions(const eemurec& rec)
+        : program_(upper(strip_short_extension(rec.programfile))) {
+        const std::string list = rec.excludedfiles;
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            auto end = list.find(';', start);
+            if (end == std::string::npos) end = list.size();
+            const std::string name = upper(trim(std::string_view(list).substr(start, end - start)));
+            if (!name.empty()) names_.push_back(name);
+            start = end + 1;
+        }
+    }
+
+    bool excludes(std::string_view fileName) const {
+        const std::string stem = strip_short_extension(fileName);
+        if (stem.size() >= program_.size() &&
+            equals_ignore_case(std::string_view(stem).substr(0, program_.size()), program_))
+            return true;
+        if (names_.empty()) return false;
+        const std::string name = trim(fileName);
+        for (const auto& n : names_)
+            if (equals_ignore_case(n, name)) return true;
+        return false;
+    }
+
+private:
+    std::string program_;
+    std::vector<std::string> names_;
+};
+
+// One ROM folder slot of the Settings MAME block.
+struct RomFolder {
+    int slot;
+    // A copy: a lookup made for a found game may apply another MAME record.
+    std::string held;
+    FolderIndex* index;  // shared by slots naming the same folder
+};
+
+class MameSearch {
+public:
+    MameSearch(Context& ctx, Progress& progress, const MameGameSink& found)
+        : ctx_(ctx), progress_(progress), found_(found) {
+        hideMerged_ = ctx.settings.hidemergedclones;
+        const auto& slots = ctx.settings.romfolders;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (trim(slots[i]).empty()) continue;
+            const std::string path = stored_folder_path(ctx, slots[i]);
+            auto it = indexes_.find(path);
+            if (it == indexes_.end())
+                it = indexes_.emplace(path, std::make_unique<FolderIndex>(path)).first;
+            folders_.push_back({static_cast<int>(i) + 1, slots[i], it->second.get()});
+        }
+    }
+
+    // Every slot, then every entry of the list (only those of `only` when given).
+    bool slot_major(const MameList& list, const std::vector<int>* only) {
+        for (RomFolder& f : folders_) {
+            // An empty or missing folder holds no game: nothing to test.
+            if (f.index->empty()) {
+                if (load_cancelled(ctx_, progress_)) return false;
+                continue;
+            }
+            const std::vector<int> zips = list.zips_in(*f.index);
+            const std::size_t n = only ? only->size() : list.games.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                test(f, list, zips, only ? static_cast<std::size_t>((*only)[k]) : k);
+                if (load_cancelled(ctx_, progress_)) return false;
+            }
+        }
+        return true;
+    }
+
+    // Every entry, then every slot.
+    bool entry_major(const MameList& list) {
+        std::vector<std::vector<int>> zips;
+        for (const RomFolder& f : folders_) zips.push_back(list.zips_in(*f.index));
+        for (std::size_t i = 0; i < list.games.size(); ++i) {
+            for (std::size_t s = 0; s < folders_.size(); ++s) test(folders_[s], list, zips[s], i);
+            if (load_cancelled(ctx_, progress_)) return false;
+        }
+        return true;
+    }
+
+private:
+    // Entry i in folder f: its own zip, else (merged clones shown) its parent's.
+    void test(RomFolder& f, const MameList& list, const std::vector<int>& zips, std::size_t i) {
+        FolderIndex& index = *f.index;
+        int position = zips[i];
+        // A vanished zip counts as missing.
+        if (position >= 0 && !index.facts(position)) position = -1;
+        bool throughParent = false;
+        if (position < 0 && !hideMerged_ && list.games[i].clone) {
+            const int parent = list.parentEntry[i];
+            if (parent >= 0)
+                position = zips[static_cast<std::size_t>(parent)];
+            else if (!list.parentZip[i].empty())
+                position = index.find_upper(list.parentZip[i]);
+            if (position >= 0 && !index.facts(position)) position = -1;
+            throughParent = position >= 0;
+        }
+        if (position < 0) return;
+        found_(MameGameFound{list.games[i], f.slot, f.held, throughParent, *index.facts(position)});
+    }
+
+    Context& ctx_;
+    Progress& progress_;
+    const MameGameSink& found_;
+    bool hideMerged_ = true;
+    std::unordered_map<std::string, std::unique_ptr<FolderIndex>> indexes_;
+    std::vector<RomFolder> folders_;
+};
+
+}  // namespace
+
+// --- FolderIndex ---
+
+FolderIndex::FolderIndex() = default;
+FolderIndex::~FolderIndex() = default;
+FolderIndex::FolderIndex(FolderIndex&&) noexcept = default;
+FolderIndex& FolderIndex::operator=(FolderIndex&&) noexcept = default;
+
+FolderIndex::FolderIndex(const std::string& folder) {
+    const auto real = platform::find_existing(folder);
+    if (!real) return;
+    folder_ = with_separator(*real);
+    for (auto& entry : platform::list_folder(folder_))
+        if (!entry.isDir) files_.push_back({std::move(entry.name)});
+    facts_.resize(files_.size());
+    statted_.resize(files_.size());
+    if (!files_.empty()) handle_ = std::make_unique<platform::FolderFiles>(folder_);
+}
+
+int FolderIndex::find(std::string_view name) const {
+    return find_upper(upper(name));
+}
+
+int FolderIndex::find_upper(std::string_view upperName) const {
+    if (!indexed_) {
+        indexed_ = true;
+        byUpperName_.reserve(files_.size());
+        for (std::size_t p = 0; p < files_.size(); ++p)
+            byUpperName_.emplace(upper(files_[p].name), static_cast<int>(p));
+    }
+    const auto it = byUpperName_.find(upperName);
+    return it == byUpperName_.end() ? -1 : it->second;
+}
+
+const std::optional<FileFacts>& FolderIndex::facts(int position) {
+    const auto p = static_cast<std::size_t>(position);
+    if (!statted_[p]) {
+        statted_[p] = true;
+        facts_[p] = facts_of(handle_->status(files_[p].name));
+    }
+    return facts_[p];
+}
+
+std::optional<FileFacts> file_facts(const std::string& path) {
+    return facts_of(platform::file_status(path));
+}
+
+bool load_cancelled(Context& ctx, Progress& progress) {
+    progress.pump();
+    if (progress.stop_requested()) ctx.flags.loadcancelled = true;
+    return ctx.flags.loadcancelled;
+}
+
+// --- MAME ---
+
+bool discover_mame_games(Context& ctx, int emulator, Progress& progress,
+                         const MameGameSink& found) {
+    apply_mame_record(ctx, emulator);
+    const GameInfoTxt file = read_gameinfo_txt(ctx, ctx.settings.mamefolder);
+    MameSearch search(ctx, progress, found);
+    if (file.status == GameInfoTxtStatus::Missing || file.status == GameInfoTxtStatus::Rejected)
+        return search.slot_major(builtin_list(), nullptr);
+
+    std::vector<MameGame> games;
+    games.reserve(file.games.size());
+    for (const MameListEntry& e : file.games) {
+        if (e.name.empty()) continue;
+        games.push_back(
+            MameGame{e.name, e.parent, e.clone, e.description, e.year, e.manufacturer, e.working});
+    }
+    const MameList list(std::move(games));
+    if (!search.entry_major(list)) return false;
+    if (file.status == GameInfoTxtStatus::Complete) return true;
+
+    // A file read part-way: the built-in list fills in the sets the file did
+    // not reach, without listing a set twice.
+    const MameList& builtin = builtin_list();
+    std::vector<int> rest;
+    for (std::size_t i = 0; i < builtin.games.size(); ++i)
+        if (list.find(builtin.names[i]) < 0) rest.push_back(static_cast<int>(i));
+    return search.slot_major(builtin, &rest);
+}
+
+// --- other emulators ---
+
+bool emulator_program_exists(Context& ctx, const eemurec& rec) {
+    const std::string file = trim(rec.programfile);
+    if (file.empty()) return false;
+    const std::string path = stored_folder_path(ctx, rec.programfolder) + file;
+    if (platform::file_exists(path)) return true;
+    // The port rule: "ZINC.EXE" may be the executable "zinc".
+    return file.size() > 4 && equals_ignore_case(file.substr(file.size() - 4), ".EXE") &&
+           platform::file_exists(path.substr(0, path.size() - 4));
+}
+
+bool takes_part_in_game_scan(Context& ctx, const eemurec& rec) {
+    if (trim(rec.description).empty()) return false;
+    if (trim(rec.status).rfind('Y', 0) != 0) return false;
+    if (parse_extension_list(rec.extensions).empty()) return false;
+    bool hasFolder = false;
+    for (const auto& f : rec.gamefolders) hasFolder = hasFolder || !trim(f).empty();
+    return hasFolder && emulator_program_exists(ctx, rec);
+}
+
+bool is_excluded_game_file(const eemurec& rec, std::string_view fileName) {
+    return Exclusions(rec).excludes(fileName);
+}
+
+bool discover_other_games(Context& ctx, int emulator, Progress& progress,
+                          const OtherGameSink& found) {
+    const eemurec* stored = record(ctx, emulator);
+    if (!stored) return true;
+    // A copy: the sink may change the registry.
+    const eemurec rec = *stored;
+    if (!takes_part_in_game_scan(ctx, rec)) return true;
+    const auto extensions = parse_extension_list(rec.extensions);
+    const Exclusions exclusions(rec);
+    for (const std::string& held : rec.gamefolders) {
+        if (trim(held).empty()) continue;
+        const auto real = platform::find_existing(stored_folder_path(ctx, held));
+        if (!real) continue;
+        const std::string folder = with_separator(*real);
+        const platform::FolderFiles files(folder);
+        for (const auto& entry : platform::list_folder(folder)) {
+            if (!entry.isDir && extension_matches(extensions, entry.name) &&
+                !exclusions.excludes(entry.name)) {
+                // A file that vanished since the listing is no game.
+                if (const auto facts = facts_of(files.status(entry.name)))
+                    found(OtherGameFound{held, entry.name, *facts});
+            }
+            if (load_cancelled(ctx, progress)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tav

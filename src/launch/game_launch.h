@@ -1,0 +1,90 @@
+// Starting the selected game: finding its file, choosing how the emulator
+// starts (MAME with its option set, a registry emulator from its template, a
+// ready-made batch file or the desktop's open action), starting it without
+// waiting, remembering the game, and watching a windowed MAME game's window.
+// Also the operations that reuse the same lookup: the run parameters text
+// and the entry into the game's options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/registry.h"
+#include "core/context.h"
+#include "launch/launch_host.h"
+#include "launch/window_supervision.h"
+
+namespace tav {
+
+// "Can't locate the file ..." for a game file found in no folder.
+std::string cant_locate_message(std::string_view gameFile);
+// "Can't run <mameprogram> ..." with the launcher's error text.
+std::string cant_run_mame_message(std::string_view mameProgram, std::string_view errorText);
+// "Can't run \"<folder><program>\" - can't run the game." ...
+std::string cant_run_emulator_message(std::string_view programPath);
+inline constexpr const char* kNoAssociationMessage =
+    "This emulator needs to run games via Windows file associations, but this file type\n"
+    "Has no program assiociated with it - unable to run.";
+inline constexpr const char* kShellFailedMessage =
+    "Windows failed to run the game - check your file associations.";
+
+// Adds a started game's description to a find list: first, followed by the
+// other remembered games in alphabetical order (case ignored), at most 100 of them.
+void add_to_find_list(std::vector<std::string>& list, const std::string& description);
+
+// The argument vector of a MAME parameter string: the game file name stays
+// one argument whatever it holds.
+std::vector<std::string> mame_arguments(std::string_view parameters, std::string_view gameFile);
+
+// Where a game's file was found (launch steps 3 and 4).
+struct GameLocation {
+    std::string romname;  // as the row holds it
+    std::string emuname;
+    int emuNumber = 0;  // find_emulator of emuname; 0 for the settings' MAME
+    bool mameRoad = false;
+    GameFolder folder;   // the folder holding the file, or its parent's
+    std::string parent;  // the parent file name when its folder was used
+};
+
+// The lookup of the launch: the game's own file, and on the MAME road the
+// parent's file when the game's is missing. nullopt when neither is found.
+std::optional<GameLocation> locate_game_file(Context& ctx, std::string_view romname,
+                                             std::string_view emuname);
+
+enum class LaunchOutcome {
+    Ignored,   // nothing to start, a launch already under way, or the gate refused
+    NotFound,  // the game file is in none of the folders
+    Started,   // the emulator started (or the desktop was asked to open the file)
+    Failed     // the emulator could not be started
+};
+
+class GameLauncher {
+public:
+    GameLauncher(Context& ctx, LaunchHost& host) : ctx_(ctx), host_(host), supervisor_(ctx, host) {}
+
+    // Launches the current row of ctx.table.
+    LaunchOutcome launch_selected_game();
+    // "Copy game run parameters to Clipboard": the program name and the
+    // parameters of the current row, or nullopt when there is nothing to copy.
+    std::optional<std::string> game_run_parameters_text();
+    // "Game Options": the options window on the current row's game.
+    void game_options();
+
+    bool launch_in_progress() const { return inProgress_; }
+    WindowSupervisor& supervisor() { return supervisor_; }
+
+private:
+    LaunchOutcome launch_mame(const GameLocation& game, const std::string& gameFile);
+    LaunchOutcome launch_registry(const GameLocation& game, const std::string& gameFile);
+    void remember_started_game(const std::string& description);
+
+    Context& ctx_;
+    LaunchHost& host_;
+    WindowSupervisor supervisor_;
+    bool inProgress_ = false;
+    std::string romdesc_;
+};
+
+}  // namespace tav

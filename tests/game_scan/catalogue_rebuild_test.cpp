@@ -1,0 +1,177 @@
+// The catalogue refresh: load or rebuild, the sorted fill, the imports of
+// a first fill, the count shown, cancellation.
+#include "catalogue/catalogue_rebuild.h"
+
+#include <filesystem>
+
+#include "catalogue/game_table.h"
+#include "catalogue/list_files.h"
+#include "game_scan_fixtures.h"
+
+namespace tav {
+namespace {
+
+class Rebuild : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        folder.mkdir("TAVCFG");
+        table = open_game_table(*ctx);
+        ASSERT_NE(table, nullptr);
+    }
+    void TearDown() override { close_game_table(*ctx, table); }
+
+    // MAME with puckman and galaga; Gens with two games; an inactive MAME.
+    void two_emulators() {
+        test::write_rom_zip(folder, "MAME/ROMS/puckman.zip");
+        test::write_rom_zip(folder, "MAME/ROMS/galaga.zip");
+        folder.write("EMUS/GENS/gens.exe", "x");
+        folder.write("GENS/ROMS/sonic.bin", "x");
+        folder.write("GENS/ROMS/Columns.bin", "x");
+        eemurec off = test::mame_record({"MAME/ROMS/"}, "Old MAME");
+        off.status = "N";
+        off.programfolder = "OLDMAME/";
+        ctx->registry.emurecarray = {
+            test::mame_record({"MAME/ROMS/"}),
+            test::other_record("Gens", "EMUS/GENS/", "GENS.EXE", {"GENS/ROMS/"}, "*.bin"), off};
+    }
+    void refresh(bool force, bool load = true) {
+        catalogue_refresh(*ctx, force, load, progress, window, data);
+    }
+    std::vector<std::string> table_romnames() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < table->row_count(); ++i)
+            out.push_back(table->row_at(i).game.romname.str());
+        return out;
+    }
+
+    std::unique_ptr<GameTable> table;
+    test::RecordingWindow window;
+    test::RecordingData data;
+};
+
+TEST_F(Rebuild, FillsTheTableSortedAndNumberedAndShowsTheCount) {
+    two_emulators();
+    refresh(true);
+    // Sorted by emulator and file name, ignoring case.
+    EXPECT_EQ(table_romnames(),
+              (std::vector<std::string>{"Columns.bin", "sonic.bin", "galaga.zip", "puckman.zip"}));
+    EXPECT_EQ(test::romnames(ctx->games), table_romnames());
+    for (int i = 0; i < table->row_count(); ++i) EXPECT_EQ(table->row_at(i).uniquenumber, i + 1);
+    EXPECT_EQ(ctx->lastUniqueNumber, 4);
+    EXPECT_TRUE(ctx->flags.gamelistchanged);
+    EXPECT_EQ(window.label, "4 Games");
+    EXPECT_EQ(window.bigMenuCaption, "Tavrin.exe: Emulator Frontend  (4 Games)");
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"begin_refresh", "count 4 Games", "end_refresh"}));
+    // The splash counts the emulators.
+    EXPECT_EQ(progress.maximum, 3);
+    EXPECT_EQ(progress.position, 3);
+    // The rebuild leaves the Settings MAME block on the last MAME build.
+    EXPECT_EQ(ctx->settings.romfolders[0], "MAME/ROMS/");
+}
+
+TEST_F(Rebuild, FirstStartWithNoEmulatorsShowsZeroGames) {
+    refresh(false);
+    EXPECT_TRUE(ctx->games.empty());
+    EXPECT_TRUE(table->is_empty());
+    EXPECT_EQ(window.label, "0 Games");
+    EXPECT_EQ(window.bigMenuCaption, "Tavrin.exe: Emulator Frontend  (0 Games)");
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"begin_refresh", "count 0 Games",
+                                                      "empty_find_list", "end_refresh"}));
+    EXPECT_EQ(progress.maximum, 1);
+}
+
+TEST_F(Rebuild, FirstFillImportsTheDataFilesAndFillsAgainNumberedFromOne) {
+    two_emulators();
+    // The MAME build's data file, in another letter case.
+    const std::string datafile = folder.write("MAME/TAVRIN_EXE_DATAFILE_mame.DAT", "x");
+    refresh(false);
+    EXPECT_EQ(data.imports, (std::vector<std::string>{tavcfg() + "Additional_NonMame_Info.dat",
+                                                      tavcfg() + "wizsort.ini", datafile}));
+    ASSERT_EQ(table->row_count(), 4);
+    EXPECT_EQ(ctx->lastUniqueNumber, 4);
+    EXPECT_EQ(table->row_at(0).uniquenumber, 1);
+    EXPECT_EQ(table->row_at(3).uniquenumber, 4);
+    EXPECT_EQ(window.label, "4 Games");
+}
+
+TEST_F(Rebuild, RescanOfACatalogueWithGamesDoesNotImportAgain) {
+    two_emulators();
+    refresh(false);
+    ASSERT_EQ(data.imports.size(), 2u);
+    data.imports.clear();
+    folder.write("GENS/ROMS/zany.bin", "x");
+    refresh(true);
+    EXPECT_TRUE(data.imports.empty());
+    EXPECT_EQ(table->row_count(), 5);
+    EXPECT_EQ(window.label, "5 Games");
+}
+
+TEST_F(Rebuild, SavedListsLoadUnlessTheRebuildIsForced) {
+    two_emulators();
+    refresh(true);
+    save_game_lists(*ctx);
+    ctx->flags.gamelistchanged = false;
+    folder.write("GENS/ROMS/zany.bin", "x");
+
+    EXPECT_FALSE(catalogue_load(*ctx, false, progress, data));
+    EXPECT_EQ(table->row_count(), 4);
+    EXPECT_FALSE(ctx->flags.gamelistchanged);
+
+    EXPECT_TRUE(catalogue_load(*ctx, true, progress, data));
+    EXPECT_EQ(table->row_count(), 5);
+    EXPECT_TRUE(ctx->flags.gamelistchanged);
+}
+
+TEST_F(Rebuild, EmptySavedListIsRebuilt) {
+    two_emulators();
+    folder.write("TAVCFG/gameslst.txt", "Tavrin.exe Games List - 0 games known.\r\n");
+    EXPECT_TRUE(catalogue_load(*ctx, false, progress, data));
+    EXPECT_EQ(table->row_count(), 4);
+}
+
+TEST_F(Rebuild, ClosingTheSplashStopsTheRebuild) {
+    folder.write("EMU/emu", "x");
+    for (int i = 0; i < 40; ++i) folder.write("ROMS/g" + std::to_string(i) + ".bin", "x");
+    ctx->registry.emurecarray = {test::other_record("Emu", "EMU/", "emu", {"ROMS/"}, "*.bin"),
+                                 test::other_record("Emu 2", "EMU/", "emu", {"ROMS/"}, "*.bin")};
+    ctx->settings.findhistory = {"g1.bin"};
+    progress.stopAfter = 10;
+    refresh(false);
+    EXPECT_TRUE(ctx->flags.loadcancelled);
+    EXPECT_EQ(ctx->games.size(), 10u);
+    // The table holds what was reached; nothing more runs.
+    EXPECT_EQ(table->row_count(), 10);
+    EXPECT_TRUE(data.imports.empty());
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"begin_refresh", "count 10 Games", "end_refresh"}));
+}
+
+TEST_F(Rebuild, FindListIsRebuiltWhenThereAreGamesAndAHistory) {
+    two_emulators();
+    ctx->settings.findhistory = {"Galaga"};
+    refresh(true);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"begin_refresh", "count 4 Games",
+                                                      "rebuild_find_list", "end_refresh"}));
+}
+
+TEST_F(Rebuild, NothingHappensWhileTerminatingAndWithoutLoadOnlyTheCount) {
+    two_emulators();
+    ctx->flags.terminating = true;
+    refresh(true);
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_TRUE(ctx->games.empty());
+
+    ctx->flags.terminating = false;
+    refresh(true, false);
+    EXPECT_TRUE(ctx->games.empty());
+    EXPECT_EQ(window.label, "0 Games");
+}
+
+TEST_F(Rebuild, DatafilePathIsBesideTheProgram) {
+    ctx->registry.emurecarray = {test::mame_record({"ROMS/"}, "MAME", "MAME.EXE")};
+    EXPECT_EQ(emulator_datafile_path(*ctx, 1), folder.path() + "MAME/Tavrin_exe_datafile_MAME.dat");
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,130 @@
+// tavrin-cli command-line and launch on a program folder with a saved
+// catalogue, a MAME installation and a registry emulator whose programs are
+// the stand-in emulator.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "catalogue/list_files.h"
+#include "config/mame_options.h"
+#include "config/registry.h"
+#include "config/settings.h"
+#include "launch_fixture.h"
+#include "platform/platform.h"
+
+namespace tav::test {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class CliLaunch : public LaunchTest {
+protected:
+    CliLaunch() {
+        setup_mame();
+        folder.write("MAME/roms/pacman.zip", "x");
+        add_snes9x({"-x", "<gamedir><gamename>"});
+        folder.write("Games/SNES/mario.smc", "x");
+        folder.write("Games/SNES/pacman.zip", "x");
+        EXPECT_TRUE(save_other_emu_settings(*ctx));
+        const std::vector<GameRow> games = {
+            game("MAME", "pacman.zip", "Pac-Man"), game("Snes9x", "mario.smc", "Mario"),
+            game("Snes9x", "pacman.zip", "Pac-Man SNES"), game("Snes9x", "gone.smc", "Gone")};
+        folder.write("TAVCFG/gameslst.txt", games_list_text(games));
+        set_games(games);
+    }
+
+    CliRun run(const std::vector<std::string>& args) {
+        close_game_table(*ctx, table);  // the cli holds the table exclusively
+        const std::string errFile = folder.path() + "stderr.txt";
+        std::string command = quoted(TAVRIN_CLI) + " --program-folder " + quoted(folder.path());
+        for (const auto& a : args) command += " " + quoted(a);
+        command += " 2>" + quoted(errFile);
+        CliRun r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = folder.read("stderr.txt");
+        return r;
+    }
+};
+
+TEST_F(CliLaunch, CommandLinePrintsTheRunParametersOfTheFirstMatchingRow) {
+    // What the front end copies for the row, with the default set loaded as
+    // start-up leaves it.
+    load_mame_game_settings(*ctx, "default");
+    select("pacman.zip");
+    const auto expected = launcher.game_run_parameters_text();
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(
+        expected->rfind("MAME.EXE pacman.zip -rompath " + folder.path() + "MAME/roms/ -sound ", 0),
+        0u)
+        << *expected;
+
+    CliRun r = run({"command-line", "pacman.zip"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, *expected + "\n");
+
+    r = run({"command-line", "PACMAN.ZIP", "--emulator", "Snes9x"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "snes9x -x " + folder.path() + "Games/SNES/pacman.zip\n");
+}
+
+TEST_F(CliLaunch, CommandLineRefusesWhatItCannotFind) {
+    CliRun r = run({"command-line", "galaga.zip"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "tavrin-cli command-line: no game galaga.zip in the catalogue\n");
+    r = run({"command-line", "gone.smc"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "tavrin-cli command-line: the file gone.smc is in none of the emulator's "
+              "folders\n");
+    r = run({"command-line"});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(CliLaunch, LaunchStartsTheEmulatorOfAMameAndARegistryGame) {
+    CliRun r = run({"launch", "pacman.zip"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto rec = wait_record();
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->cwd, folder.path() + "MAME");
+    ASSERT_GE(rec->args.size(), 3u);
+    EXPECT_EQ(rec->args[0], "pacman.zip");
+
+    r = run({"launch", "mario.smc", "--emulator", "Snes9x"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    rec = wait_record();
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->cwd, folder.path() + "Emus/Snes9x");
+    EXPECT_EQ(rec->args, (std::vector<std::string>{"-x", folder.path() + "Games/SNES/mario.smc"}));
+    // The launch remembered the game in settings.txt.
+    EXPECT_NE(folder.read("TAVCFG/settings.txt").find("17,Mario"), std::string::npos);
+}
+
+TEST_F(CliLaunch, LaunchPrintsTheMessagesTheFrontEndWouldShow) {
+    const CliRun r = run({"launch", "gone.smc"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "Can't locate the file gone.smc please check that the file does exist\n"
+              "via the \"Find Files Or Folders\" facility from the \"Start\" button, note down\n"
+              "the location and then correct your folder settings via the \"options\" facility\n"
+              "within this program.\n");
+}
+
+}  // namespace
+}  // namespace tav::test

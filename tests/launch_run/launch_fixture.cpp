@@ -1,0 +1,179 @@
+#include "launch_fixture.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "config/mame_options.h"
+#include "config/registry.h"
+#include "config/settings.h"
+#include "platform/platform.h"
+
+namespace tav::test {
+
+namespace fs = std::filesystem;
+
+bool RecordingHost::adult_gate_allows() {
+    calls.push_back("adult gate");
+    return gate;
+}
+
+void RecordingHost::open_game_options(const std::string& emulator, const std::string& game,
+                                      int emuNumber) {
+    optionsOpened.push_back({emulator, game, emuNumber});
+}
+
+void RecordingHost::stop_sound_effects() {
+    calls.push_back("stop sound");
+    if (duringStopSound) duringStopSound();
+}
+
+void RecordingHost::prepare_capture_tool(const std::string& folder, const std::string& fileName) {
+    captureFolder = folder;
+    captureFile = fileName;
+}
+
+void RecordingHost::add_to_active_find_list(const std::string& description) {
+    activeFind.push_back(description);
+}
+
+void RecordingHost::minimise_front_end() {
+    calls.push_back("minimise front end");
+    if (onMinimise) onMinimise();
+}
+
+void RecordingHost::restore_front_end() {
+    calls.push_back("restore front end");
+    if (onRestore) onRestore();
+}
+
+LaunchTest::LaunchTest() : recordPath(folder.path() + "record.txt") {
+    platform::set_env("TAVRIN_STANDIN_RECORD", recordPath);
+    folder.mkdir("TAVCFG");
+    set_default_folder_settings(*ctx);
+    table = open_game_table(*ctx);
+}
+
+LaunchTest::~LaunchTest() {
+    close_game_table(*ctx, table);
+}
+
+std::string LaunchTest::install_standin(const std::string& rel) {
+    const fs::path target = fs::path(folder.path()) / rel;
+    fs::create_directories(target.parent_path());
+    fs::copy_file(TAVRIN_STANDIN_PATH, target, fs::copy_options::overwrite_existing);
+    ::chmod(target.c_str(), 0755);
+    return target.string();
+}
+
+void LaunchTest::setup_mame() {
+    install_standin("MAME/mame");
+    folder.mkdir("MAME/roms");
+    folder.mkdir("MAME/roms2");
+    folder.mkdir("MAME/roms3");
+    Settings& s = ctx->settings;
+    s.mamefolder = "MAME/";
+    s.mameprogram = "MAME.EXE";
+    s.romfolders[0] = "MAME/roms/";
+    s.romfolders[1] = "MAME/roms2/";
+    s.romfolders[2] = "MAME/roms3/";
+    ASSERT_TRUE(save_settings(*ctx));
+}
+
+int LaunchTest::add_emulator(const eemurec& rec) {
+    auto& records = ctx->registry.emurecarray;
+    if (records.size() == 1 && is_blank_record(records[0])) records.clear();
+    records.push_back(rec);
+    clear_find_emulator_cache(*ctx);
+    return static_cast<int>(records.size());
+}
+
+int LaunchTest::add_snes9x(std::vector<std::string> parameters) {
+    install_standin("Emus/Snes9x/snes9x");
+    folder.mkdir("Games/SNES");
+    eemurec rec;
+    rec.description = "Snes9x";
+    rec.status = "Y";
+    rec.programfile = "snes9x";
+    rec.programfolder = "Emus/Snes9x/";
+    rec.gamefolders = {"Games/SNES/"};
+    rec.extensions = "*.smc";
+    rec.overridebatchfiles = "Y";
+    rec.parameters = std::move(parameters);
+    return add_emulator(rec);
+}
+
+void LaunchTest::set_games(const std::vector<GameRow>& games) {
+    ctx->games = games;
+    ctx->lastUniqueNumber = 0;
+    table->empty_table();
+    fill_table_from_list(*ctx);
+}
+
+GameRow LaunchTest::game(const std::string& emuname, const std::string& romname,
+                         const std::string& romdesc, const std::string& parentrom) {
+    GameRow g;
+    g.emuname = emuname;
+    g.romname = romname;
+    g.romdesc = romdesc;
+    g.parentrom = parentrom;
+    return g;
+}
+
+void LaunchTest::select(const std::string& romname) {
+    ASSERT_TRUE(table->locate(GameField::romname, romname)) << romname;
+}
+
+std::optional<Recorded> LaunchTest::wait_record() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(recordPath)) {
+        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream in(recordPath, std::ios::binary);
+    Recorded r;
+    std::string line;
+    auto unescape = [](const std::string& s) {
+        std::string out;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\\' && i + 1 < s.size()) {
+                out += s[i + 1] == 'n' ? '\n' : s[i + 1];
+                ++i;
+            } else {
+                out += s[i];
+            }
+        }
+        return out;
+    };
+    while (std::getline(in, line)) {
+        const std::string value = unescape(line.substr(4));
+        if (line.rfind("cwd=", 0) == 0) {
+            r.cwd = value;
+        } else if (line.rfind("arg=", 0) == 0) {
+            r.args.push_back(value);
+        } else if (line.rfind("env=", 0) == 0) {
+            const auto eq = value.find('=');
+            r.env[value.substr(0, eq)] = eq == std::string::npos ? "" : value.substr(eq + 1);
+        }
+    }
+    in.close();
+    fs::remove(recordPath);
+    return r;
+}
+
+bool LaunchTest::no_record_within(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return !fs::exists(recordPath);
+}
+
+std::vector<std::string> LaunchTest::messages() const {
+    std::vector<std::string> out;
+    for (const auto& m : dialogs.shown) out.push_back(m.text);
+    return out;
+}
+
+}  // namespace tav::test

@@ -1,0 +1,171 @@
+// Starting programs detached and the desktop's open action, with small shell
+// scripts standing in for the programs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace tav::platform {
+namespace {
+
+using test::TempFolder;
+
+// The started program runs on its own; wait for the file it writes last.
+std::string wait_for_file(const TempFolder& t, const std::string& rel) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (t.exists(rel + ".done")) return t.read(rel);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "<timeout>";
+}
+
+std::string executable(const TempFolder& t, const std::string& rel, const std::string& body) {
+    const std::string path = t.write(rel, body);
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+// Writes its working folder and each argument on a line of `out`.
+std::string recorder_script(const std::string& out) {
+    return "#!/bin/sh\n"
+           "{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '" +
+           out +
+           "'\n"
+           "touch '" +
+           out + ".done'\n";
+}
+
+TEST(StartProcess, RunsInItsFolderWithEachArgumentIntact) {
+    TempFolder t;
+    t.mkdir("Emu");
+    executable(t, "Emu/Runner", recorder_script(t.path() + "out.txt"));
+    const std::vector<std::string> args = {"a b.zip", "x;rm -rf y", "$(touch pwned)", "\"q'", ""};
+    // Program and folder are found ignoring case.
+    const StartResult r = start_process("RUNNER", args, t.path() + "emu/");
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(wait_for_file(t, "out.txt"),
+              t.path() + "Emu\n[a b.zip]\n[x;rm -rf y]\n[$(touch pwned)]\n[\"q']\n[]\n");
+    EXPECT_FALSE(t.exists("Emu/pwned"));
+}
+
+TEST(StartProcess, RunsABatchFileWithTheShellAndLeavesNoZombie) {
+    TempFolder t;
+    // No execute bit: a batch file is read by /bin/sh.
+    t.write("bats/invaders.bat", recorder_script(t.path() + "out.txt"));
+    const StartResult r = start_process("INVADERS.BAT", {}, t.path() + "bats");
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(wait_for_file(t, "out.txt"), t.path() + "bats\n");
+    // The program is not our child: nothing is left to reap.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(StartProcess, PassesTheEnvironmentButNoOpenDescriptors) {
+    TempFolder t;
+    ASSERT_TRUE(set_env("TAVRIN_TEST_VARIABLE", "S:80:discims/GAME.SSD"));
+    const std::string marker = t.write("marker-file.txt", "x");
+    const int fd = ::open(marker.c_str(), O_RDONLY);  // deliberately inheritable
+    ASSERT_GE(fd, 0);
+    executable(t, "env.sh",
+               "#!/bin/sh\n{ printf '%s\\n' \"$TAVRIN_TEST_VARIABLE\"; ls -l /proc/$$/fd; } > '" +
+                   t.path() + "out.txt'\ntouch '" + t.path() + "out.txt.done'\n");
+    ASSERT_TRUE(start_process(t.path() + "env.sh", {}, "").started);
+    const std::string out = wait_for_file(t, "out.txt");
+    ::close(fd);
+    EXPECT_EQ(out.substr(0, out.find('\n')), "S:80:discims/GAME.SSD");
+    EXPECT_EQ(out.find("marker-file.txt"), std::string::npos) << out;
+}
+
+TEST(StartProcess, ReportsTheLauncherErrorNumbers) {
+    TempFolder t;
+    executable(t, "ok", "#!/bin/sh\n");
+    t.write("plain", "#!/bin/sh\n");  // no execute bit
+    executable(t, "garbage", std::string("\x7f\x01\x02junk", 7));
+    t.mkdir("adir");
+    struct Case {
+        std::string program;
+        std::string folder;
+        int error;
+    };
+    const Case cases[] = {
+        {"missing", t.path(), 2}, {"", t.path(), 2},     {"ok", t.path() + "nofolder/", 3},
+        {"plain", t.path(), 5},   {"adir", t.path(), 5}, {"garbage", t.path(), 11},
+    };
+    for (const Case& c : cases) {
+        const StartResult r = start_process(c.program, {}, c.folder);
+        EXPECT_FALSE(r.started) << c.program;
+        EXPECT_EQ(r.error, c.error) << c.program;
+    }
+}
+
+TEST(FindOnPath, FindsOnlyExecutableFiles) {
+    EXPECT_EQ(find_on_path("sh").empty(), false);
+    EXPECT_EQ(find_on_path("no-such-program-tavrin"), "");
+    EXPECT_EQ(find_on_path("bin/sh"), "");
+}
+
+// A PATH of stub xdg tools for one test, given back afterwards.
+class StubDesktop : public ::testing::Test {
+protected:
+    StubDesktop() : oldPath_(get_env("PATH").value_or("")) {
+        set_env("PATH", t.path() + "bin:/usr/bin:/bin");
+    }
+    ~StubDesktop() override { set_env("PATH", oldPath_); }
+
+    // xdg-mime answers `type` for every file and `app` as its default.
+    void stub_mime(const std::string& type, const std::string& app) {
+        executable(t, "bin/xdg-mime",
+                   "#!/bin/sh\n"
+                   "if [ \"$2\" = filetype ]; then echo '" +
+                       type +
+                       "'; exit 0; fi\n"
+                       "if [ \"$2\" = default ] && [ \"$3\" = '" +
+                       type + "' ]; then echo '" + app + "'; fi\nexit 0\n");
+    }
+    void stub_open() {
+        executable(t, "bin/xdg-open",
+                   "#!/bin/sh\nprintf '%s' \"$1\" > '" + t.path() + "opened'\ntouch '" + t.path() +
+                       "opened.done'\n");
+    }
+
+    TempFolder t;
+
+private:
+    std::string oldPath_;
+};
+
+TEST_F(StubDesktop, OpensAFileThatHasAnAssociatedApplication) {
+    stub_mime("application/x-d64", "vice.desktop");
+    stub_open();
+    t.write("Games/Space Game.D64", "x");
+    EXPECT_EQ(shell_open(t.path() + "games/space game.d64"), ShellOpenResult::Opened);
+    EXPECT_EQ(wait_for_file(t, "opened"), t.path() + "Games/Space Game.D64");
+}
+
+TEST_F(StubDesktop, ReportsAMissingAssociationWithoutOpening) {
+    stub_mime("application/x-unknown", "");
+    stub_open();
+    t.write("game.xyz", "x");
+    EXPECT_EQ(shell_open(t.path() + "game.xyz"), ShellOpenResult::NoAssociation);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(t.exists("opened"));
+}
+
+TEST_F(StubDesktop, AMissingFileOrOpenerIsAFailure) {
+    stub_mime("application/x-d64", "vice.desktop");
+    EXPECT_EQ(shell_open(t.path() + "game.d64"), ShellOpenResult::Failed);  // no xdg-open
+    stub_open();
+    EXPECT_EQ(shell_open(t.path() + "missing.d64"), ShellOpenResult::OtherError);
+}
+
+}  // namespace
+}  // namespace tav::platform
