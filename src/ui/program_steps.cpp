@@ -1,6 +1,7 @@
 #include "ui/program_steps.h"
 
 #include "catalogue/list_files.h"
+#include "config/mame_options.h"
 #include "config/registry.h"
 #include "config/settings.h"
 #include "core/file_routines.h"
@@ -78,6 +79,21 @@ void ProgramSteps::scan_for_games() {
 std::optional<std::string> ProgramSteps::current_romname() {
     if (!table_ || table_->is_empty()) return std::nullopt;
     return table_->field_text("romname");
+}
+
+// "?" rather than empty: an empty key would make the next load of the
+// default set skip reading default.txt.
+void ProgramSteps::clear_loaded_game_options() {
+    ctx_.mameOptions.loadedKey = kUnknownOptionsKey;
+}
+
+void ProgramSteps::set_factory_default_game_values() {
+    tav::set_factory_default_game_values(ctx_);
+    ctx_.mameOptions.loadedKey = kUnknownOptionsKey;
+}
+
+void ProgramSteps::load_mame_game_settings(const std::string& gameName) {
+    tav::load_mame_game_settings(ctx_, gameName);
 }
 
 void ProgramSteps::save_catalogue() {

@@ -27,6 +27,9 @@ public:
     void remove_readonly_attributes_from_system_files() override;
     void save_settings() override;
     void kill_redundant_temp_files() override;
+    void clear_loaded_game_options() override;
+    void set_factory_default_game_values() override;
+    void load_mame_game_settings(const std::string& gameName) override;
     void catalogue_refresh(bool allowSavedLists) override;
     void scan_for_games() override;
     std::optional<std::string> current_romname() override;
