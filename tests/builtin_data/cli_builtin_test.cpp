@@ -1,8 +1,5 @@
 // Runs the built tavrin-cli builtin-list.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "catalogue/builtin_data.h"
 #include "core/text.h"
@@ -10,25 +7,6 @@
 
 namespace tav {
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-CliRun run_cli(const std::string& programFolder, const std::string& args) {
-    const std::string command = std::string("'") + TAVRIN_CLI + "' --program-folder '" +
-                                programFolder + "' " + args + " 2>/dev/null";
-    CliRun r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 // One value of a game list line: the text between apostrophes, then the comma.
 std::string take_value(std::string_view& line) {
@@ -42,7 +20,7 @@ std::string take_value(std::string_view& line) {
 
 TEST(CliBuiltinList, PrintsTheBuiltinListAsAGameListFile) {
     test::TempFolder program;
-    const CliRun r = run_cli(program.path(), "builtin-list");
+    const test::CliRun r = test::run_cli(TAVRIN_CLI, program.path(), {"builtin-list"});
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.out.rfind("Supported MAME Games\r\n", 0), 0u);
     EXPECT_NE(r.out.find("\r\n'pacman','puckman','Y','Pac-Man (Midway)','1980',"
@@ -71,7 +49,7 @@ TEST(CliBuiltinList, PrintsTheBuiltinListAsAGameListFile) {
 
 TEST(CliBuiltinList, RefusesArguments) {
     test::TempFolder program;
-    const CliRun r = run_cli(program.path(), "builtin-list extra");
+    const test::CliRun r = test::run_cli(TAVRIN_CLI, program.path(), {"builtin-list", "extra"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
 }

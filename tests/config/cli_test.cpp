@@ -1,8 +1,5 @@
 // Runs the built tavrin-cli on fixture program folders.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "config_test_helpers.h"
 #include "support/test_support.h"
@@ -13,45 +10,19 @@ namespace {
 using test::crlf;
 using test::emu_line;
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class Cli : public ::testing::Test {
 protected:
-    CliRun run(const std::vector<std::string>& args) {
-        const std::string errFile = scratch.path() + "stderr.txt";
-        std::string command = quoted(TAVRIN_CLI) + " --program-folder " + quoted(program.path());
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " 2>" + quoted(errFile);
-        CliRun r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = scratch.read("stderr.txt");
-        return r;
+    test::CliRun run(const std::vector<std::string>& args) {
+        return test::run_cli(TAVRIN_CLI, program.path(), args);
     }
     test::TempFolder program;
-    test::TempFolder scratch;
 };
 
 TEST_F(Cli, SettingsPrintsTheSettingsAfterStartUp) {
     program.write("TAVCFG/settings.txt",
                   crlf({"TAVRIN.EXE SETTIMGS", "2,ROMS/", "2,ROMS/", "4,SNAP/", "4,TITLES/",
                         "17,pacman", "19,pac", "24,/elsewhere/", "26,Y", "27,Y", "32,4"}));
-    const CliRun r = run({"settings"});
+    const test::CliRun r = run({"settings"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string p = program.path();
     EXPECT_EQ(r.out,
@@ -71,7 +42,7 @@ TEST_F(Cli, SettingsPrintsTheSettingsAfterStartUp) {
 }
 
 TEST_F(Cli, SettingsWithoutAFileGivesTheDefaults) {
-    const CliRun r = run({"settings"});
+    const test::CliRun r = run({"settings"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("TAVRIN.EXE SETTIMGS\r\n1,\r\n2,ROMS/\r\n3,MAME.EXE\r\n4,SNAP/\r\n", 0),
               0u)
@@ -89,7 +60,7 @@ TEST_F(Cli, EmulatorsPrintsTheRegistryAndItsWarning) {
                         emu_line(1, 4, "NES/"), emu_line(1, 5, "NES/ROMS/"),
                         emu_line(1, 6, "*.nes"), emu_line(2, 2, "N"), emu_line(3, 1, "Gone"),
                         emu_line(3, 2, "Y"), emu_line(3, 3, "gone.exe")}));
-    const CliRun r = run({"emulators"});
+    const test::CliRun r = run({"emulators"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string expected =
         "     1,  1,NES\r\n     1,  2,Y\r\n     1,  3,fceu.exe\r\n     1,  4,NES/\r\n"
@@ -108,14 +79,14 @@ TEST_F(Cli, EmulatorsPrintsTheRegistryAndItsWarning) {
               "screen.\n");
     // The deactivation was saved: a second run has nothing to warn about.
     EXPECT_EQ(program.read("TAVCFG/emus.txt"), expected);
-    const CliRun again = run({"emulators"});
+    const test::CliRun again = run({"emulators"});
     EXPECT_EQ(again.out, expected);
     EXPECT_EQ(again.err, "");
 }
 
 TEST_F(Cli, ExtraArgumentsAreAUsageError) {
     for (const char* command : {"settings", "emulators"}) {
-        const CliRun r = run({command, "extra"});
+        const test::CliRun r = run({command, "extra"});
         EXPECT_EQ(r.exitCode, 2) << command;
         EXPECT_EQ(r.out, "") << command;
         EXPECT_NE(r.err.find("usage: tavrin-cli " + std::string(command)), std::string::npos)

@@ -1,33 +1,11 @@
 // Runs the built tavrin-cli scan-emulators on a fixture tree.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "discovery/scan_test_helpers.h"
 #include "support/test_support.h"
 
 namespace tav {
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-CliRun run_cli(const std::string& programFolder, const std::string& args) {
-    const std::string command = std::string("'") + TAVRIN_CLI + "' --program-folder '" +
-                                programFolder + "' " + args + " 2>/dev/null";
-    CliRun r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 class CliScanTest : public ::testing::Test {
 protected:
@@ -41,13 +19,16 @@ protected:
         test::write_files(tree, "drive/system/deep/", {"a.d64"});
         test::write_program(tree, "drive/system/deep/zinc");
     }
+    static test::CliRun run(const std::string& program, const std::vector<std::string>& args) {
+        return test::run_cli(TAVRIN_CLI, program, args);
+    }
     test::TempFolder tree;
     std::string program;
     std::string drive;
 };
 
 TEST_F(CliScanTest, RegistersSavesAndPrintsTheResultLines) {
-    const CliRun r = run_cli(program, "scan-emulators --log '" + drive + "emu'");
+    const test::CliRun r = run(program, {"scan-emulators", "--log", drive + "emu"});
     ASSERT_EQ(r.exitCode, 0);
     const std::string expected = "Found Emulator: mame in folder " + drive +
                                  "emu/\n"
@@ -82,7 +63,10 @@ TEST_F(CliScanTest, ExcludeNonGameUsesTheNonGameFolderList) {
                "  3" +
                    drive + "SYSTEM/\r\n");
     auto found = [&](const std::string& flags) {
-        const CliRun r = run_cli(program, "scan-emulators " + flags + " '" + drive + "'");
+        std::vector<std::string> args = {"scan-emulators"};
+        if (!flags.empty()) args.push_back(flags);
+        args.push_back(drive);
+        const test::CliRun r = run(program, args);
         EXPECT_EQ(r.exitCode, 0);
         std::vector<std::string> names;
         for (const char* name : {"mame", "x64", "zinc"})
@@ -97,14 +81,14 @@ TEST_F(CliScanTest, ExcludeNonGameUsesTheNonGameFolderList) {
 
 TEST_F(CliScanTest, NothingFoundAndBadArguments) {
     tree.mkdir("empty");
-    CliRun r = run_cli(program, "scan-emulators '" + tree.path() + "empty'");
+    test::CliRun r = run(program, {"scan-emulators", tree.path() + "empty"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(tree.exists("prog/TAVCFG/emus.txt"));
 
-    EXPECT_EQ(run_cli(program, "scan-emulators --bogus").exitCode, 2);
-    EXPECT_EQ(run_cli(program, "scan-emulators /a /b").exitCode, 2);
-    EXPECT_EQ(run_cli(program, "scan-emulators '" + tree.path() + "missing'").exitCode, 1);
+    EXPECT_EQ(run(program, {"scan-emulators", "--bogus"}).exitCode, 2);
+    EXPECT_EQ(run(program, {"scan-emulators", "/a", "/b"}).exitCode, 2);
+    EXPECT_EQ(run(program, {"scan-emulators", tree.path() + "missing"}).exitCode, 1);
 }
 
 }  // namespace

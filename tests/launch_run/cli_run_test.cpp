@@ -2,9 +2,6 @@
 // catalogue, a MAME installation and a registry emulator whose programs are
 // the stand-in emulator.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "catalogue/list_files.h"
 #include "config/mame_options.h"
@@ -15,18 +12,6 @@
 
 namespace tav::test {
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class CliLaunch : public LaunchTest {
 protected:
@@ -46,20 +31,7 @@ protected:
 
     CliRun run(const std::vector<std::string>& args) {
         close_game_table(*ctx, table);  // the cli holds the table exclusively
-        const std::string errFile = folder.path() + "stderr.txt";
-        std::string command = quoted(TAVRIN_CLI) + " --program-folder " + quoted(folder.path());
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " 2>" + quoted(errFile);
-        CliRun r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = folder.read("stderr.txt");
-        return r;
+        return run_cli(TAVRIN_CLI, folder.path(), args);
     }
 };
 

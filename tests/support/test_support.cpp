@@ -1,5 +1,11 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +81,40 @@ bool TempFolder::exists(const std::string& rel) const { return fs::exists(fs::pa
 std::string TempFolder::mkdir(const std::string& rel) const {
     fs::create_directories(fs::path(path_) / rel);
     return path_ + rel;
+}
+
+CliRun run_program(const std::string& program, const std::vector<std::string>& args) {
+    CliRun r;
+    TempFolder scratch;
+    const std::string outFile = scratch.path() + "out";
+    const std::string errFile = scratch.path() + "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return r;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = scratch.read("out");
+    r.err = scratch.read("err");
+    return r;
+}
+
+CliRun run_cli(const std::string& cli, const std::string& programFolder,
+               const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--program-folder", programFolder};
+    all.insert(all.end(), args.begin(), args.end());
+    return run_program(cli, all);
 }
 
 ProgramTest::ProgramTest() : oldCwd_(platform::current_folder()) {

@@ -68,6 +68,20 @@ private:
     std::string path_;
 };
 
+// What a run of a program printed and how it ended.
+struct CliRun {
+    int exitCode = -1;  // -1 when it did not end normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` (no shell), capturing both output streams.
+CliRun run_program(const std::string& program, const std::vector<std::string>& args);
+
+// Runs the built tavrin-cli (its path in `cli`) over a program folder.
+CliRun run_cli(const std::string& cli, const std::string& programFolder,
+               const std::vector<std::string>& args);
+
 // A test with its own program folder, a context over it, and the working
 // folder set to the program folder as the program runs.
 class ProgramTest : public ::testing::Test {
