@@ -6,11 +6,6 @@
 #include "catalogue/catalogue_rebuild.h"
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
-#include "config/registry.h"
-#include "config/settings.h"
-#include "core/paths.h"
-#include "core/startup.h"
-#include "core/storage.h"
 #include "discovery/game_scan.h"
 
 namespace tav::cli {
@@ -21,21 +16,6 @@ int usage_error(const char* command, const Args& args) {
     std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
               << "usage: tavrin-cli " << command << '\n';
     return 2;
-}
-
-// What start-up does before the catalogue: read-only marker, defaults,
-// TAVCFG, the game table, settings.txt and emus.txt. Null when the table
-// cannot be opened (the reason is on stderr).
-std::unique_ptr<GameTable> start_up(Context& ctx) {
-    check_readonly_marker(ctx);
-    set_default_folder_settings(ctx);
-    set_copy_delete_defaults(ctx);
-    if (!ctx.flags.readonlymode) make_folder(ctx.tavcfg());
-    auto table = open_game_table(ctx);
-    if (!table) return nullptr;
-    load_settings(ctx, true);
-    load_other_emu_settings(ctx);
-    return table;
 }
 
 // Keeps the count the refresh shows.
@@ -68,7 +48,7 @@ bool flush(std::string& out) {
 
 int cmd_rebuild(Context& ctx, const Args& args) {
     if (!args.empty()) return usage_error("rebuild", args);
-    auto table = start_up(ctx);
+    auto table = start_up_to_registry(ctx);
     if (!table) return 1;
     CountWindow window;
     NullProgress splash;
@@ -82,7 +62,7 @@ int cmd_rebuild(Context& ctx, const Args& args) {
 
 int cmd_list(Context& ctx, const Args& args) {
     if (!args.empty()) return usage_error("list", args);
-    auto table = start_up(ctx);
+    auto table = start_up_to_registry(ctx);
     if (!table) return 1;
     NullProgress splash;
     catalogue_load(ctx, false, splash);

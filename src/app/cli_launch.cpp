@@ -57,14 +57,8 @@ std::optional<GameArgs> parse(const Args& args, std::string& why) {
 // the table, settings.txt, emus.txt, the default MAME options and the
 // catalogue load. Null when the table cannot be opened.
 std::unique_ptr<GameTable> start_up(Context& ctx) {
-    check_readonly_marker(ctx);
-    set_default_folder_settings(ctx);
-    set_copy_delete_defaults(ctx);
-    if (!ctx.flags.readonlymode) make_folder(ctx.tavcfg());
-    auto table = open_game_table(ctx);
+    auto table = start_up_to_registry(ctx);
     if (!table) return nullptr;
-    load_settings(ctx, true);
-    load_other_emu_settings(ctx);
     remove_readonly_attributes_from_system_files(ctx);
     set_factory_default_game_values(ctx);
     ctx.mameOptions.loadedKey = kUnknownOptionsKey;
