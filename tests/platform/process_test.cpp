@@ -162,7 +162,10 @@ TEST_F(StubDesktop, ReportsAMissingAssociationWithoutOpening) {
 
 TEST_F(StubDesktop, AMissingFileOrOpenerIsAFailure) {
     stub_mime("application/x-d64", "vice.desktop");
-    EXPECT_EQ(shell_open(t.path() + "game.d64"), ShellOpenResult::Failed);  // no xdg-open
+    // Only the stubs on the path: no xdg-open, even where the system has one.
+    set_env("PATH", t.path() + "bin");
+    EXPECT_EQ(shell_open(t.path() + "game.d64"), ShellOpenResult::Failed);
+    set_env("PATH", t.path() + "bin:/usr/bin:/bin");
     stub_open();
     EXPECT_EQ(shell_open(t.path() + "missing.d64"), ShellOpenResult::OtherError);
 }
