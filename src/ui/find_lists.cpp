@@ -1,0 +1,36 @@
+#include "ui/find_lists.h"
+
+#include <string_view>
+#include <unordered_set>
+
+#include "core/text.h"
+#include "launch/game_launch.h"
+
+namespace tav {
+
+void FindLists::add(const std::string& description) {
+    add_to_find_list(master_, description);
+    // The box shows at most 80 characters of an entry.
+    add_to_find_list(active_, cut(description, kFindEntryMaxChars));
+    selected_ = 0;
+}
+
+void FindLists::rebuild(const std::vector<GameRow>& games) {
+    active_.clear();
+    selected_ = 0;
+    if (games.empty() || master_.empty()) return;
+    std::unordered_set<std::string_view> descriptions;
+    descriptions.reserve(games.size());
+    for (const GameRow& g : games) descriptions.insert(g.romdesc.view());
+    for (const std::string& entry : master_) {
+        if (active_.size() >= kActiveFindListMax) break;
+        if (descriptions.count(trim(entry)) != 0) active_.push_back(cut(entry, kFindEntryMaxChars));
+    }
+}
+
+std::string FindLists::selected_text() const {
+    const int i = selected();
+    return i < 0 ? std::string() : active_[static_cast<std::size_t>(i)];
+}
+
+}  // namespace tav
