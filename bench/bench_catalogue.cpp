@@ -13,57 +13,15 @@
 #include "catalogue/list_files.h"
 #include "core/context.h"
 #include "core/host.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
 using namespace tav;
+using tav::bench::QuietDialogs;
 
 namespace {
 
 constexpr int kGames = 100000;
-
-class QuietDialogs : public Dialogs {
-public:
-    Answer message(const std::string&, Icon, Buttons, Answer d) override { return d; }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
-std::string random_text(std::mt19937& rng, int minLen, int maxLen) {
-    static const char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
-    std::uniform_int_distribution<int> len(minLen, maxLen), pick(0, sizeof letters - 2);
-    std::string s(len(rng), ' ');
-    for (char& c : s) c = letters[pick(rng)];
-    return s;
-}
-
-std::vector<GameRow> make_games() {
-    std::mt19937 rng(42);
-    static const char* emus[] = {"MAME",    "Nes",   "NesterJ", "Snes9x", "Amiga",
-                                 "Genesis", "ZSNES", "Kega",    "Stella", "Atari800"};
-    std::vector<GameRow> games(kGames);
-    for (int i = 0; i < kGames; ++i) {
-        GameRow& g = games[i];
-        g.emuname = emus[rng() % std::size(emus)];
-        g.emurecno = static_cast<int>(rng() % 20);
-        g.romname = random_text(rng, 4, 30) + ".zip";
-        g.romdesc = random_text(rng, 8, 60);
-        g.year = std::to_string(1975 + rng() % 30);
-        g.manufacturer = random_text(rng, 4, 25);
-        g.date = "2003-01-05";
-        g.clone = rng() % 2 ? 'Y' : 'N';
-        g.working = 'Y';
-        g.parentrom = random_text(rng, 0, 12);
-        g.therompath = "ROMS/" + random_text(rng, 0, 20) + "/";
-        g.thefilesize = static_cast<int>(rng() % 100000);
-        g.Genre = random_text(rng, 0, 15);
-        g.Category = random_text(rng, 0, 30);
-        g.Driver = random_text(rng, 0, 10);
-        g.Mature = 'N';
-    }
-    return games;
-}
 
 // A program folder with the saved lists and the table of 100,000 games.
 struct Fixture {
@@ -72,7 +30,7 @@ struct Fixture {
     NullProgress progress;
     std::unique_ptr<Context> ctx;
     std::unique_ptr<GameTable> table;
-    std::vector<GameRow> games = make_games();
+    std::vector<GameRow> games = bench::make_games(kGames);
 
     Fixture() {
         std::string tmpl = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();

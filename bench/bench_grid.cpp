@@ -11,31 +11,16 @@
 #include "catalogue/game_table.h"
 #include "core/context.h"
 #include "core/host.h"
+#include "bench_support.h"
 #include "ui/game_grid_model.h"
 
 namespace fs = std::filesystem;
 using namespace tav;
+using tav::bench::QuietDialogs;
 
 namespace {
 
 constexpr int kGames = 100000;
-
-class QuietDialogs : public Dialogs {
-public:
-    Answer message(const std::string&, Icon, Buttons, Answer d) override { return d; }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
-std::string random_text(std::mt19937& rng, int minLen, int maxLen) {
-    static const char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
-    std::uniform_int_distribution<int> len(minLen, maxLen), pick(0, sizeof letters - 2);
-    std::string s(len(rng), ' ');
-    for (char& c : s) c = letters[pick(rng)];
-    return s;
-}
 
 // A program folder whose on-disk table holds 100,000 games.
 struct Fixture {
@@ -50,17 +35,7 @@ struct Fixture {
         folder = std::string(::mkdtemp(tmpl.data())) + "/";
         ctx = std::make_unique<Context>(folder, dialogs, progress);
         table = open_game_table(*ctx);
-        std::mt19937 rng(42);
-        ctx->games.resize(kGames);
-        for (GameRow& g : ctx->games) {
-            g.emuname = "MAME";
-            g.romname = random_text(rng, 4, 30) + ".zip";
-            g.romdesc = random_text(rng, 8, 60);
-            g.year = std::to_string(1975 + rng() % 30);
-            g.manufacturer = random_text(rng, 4, 25);
-            g.date = "2003-01-05";
-            g.thefilesize = static_cast<int>(rng() % 100000);
-        }
+        ctx->games = bench::make_games(kGames);
         fill_table_from_list(*ctx);
     }
     ~Fixture() {

@@ -1,0 +1,60 @@
+// Shared pieces of the benchmarks: a host that answers nothing and a
+// repeatable catalogue of made-up games.
+#pragma once
+
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/game_row.h"
+#include "core/host.h"
+
+namespace tav::bench {
+
+class QuietDialogs : public Dialogs {
+public:
+    Answer message(const std::string&, Icon, Buttons, Answer d) override { return d; }
+    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+inline std::string random_text(std::mt19937& rng, int minLen, int maxLen) {
+    static const char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
+    std::uniform_int_distribution<int> len(minLen, maxLen), pick(0, sizeof letters - 2);
+    std::string s(len(rng), ' ');
+    for (char& c : s) c = letters[pick(rng)];
+    return s;
+}
+
+// `count` games of ten emulators, the same every run.
+inline std::vector<GameRow> make_games(int count) {
+    std::mt19937 rng(42);
+    static const char* emus[] = {"MAME",    "Nes",   "NesterJ", "Snes9x", "Amiga",
+                                 "Genesis", "ZSNES", "Kega",    "Stella", "Atari800"};
+    std::vector<GameRow> games(count);
+    for (GameRow& g : games) {
+        g.emuname = emus[rng() % std::size(emus)];
+        g.emurecno = static_cast<int>(rng() % 20);
+        g.romname = random_text(rng, 4, 30) + ".zip";
+        g.romdesc = random_text(rng, 8, 60);
+        g.year = std::to_string(1975 + rng() % 30);
+        g.manufacturer = random_text(rng, 4, 25);
+        g.date = "2003-01-05";
+        g.clone = rng() % 2 ? 'Y' : 'N';
+        g.working = 'Y';
+        g.parentrom = random_text(rng, 0, 12);
+        g.therompath = "ROMS/" + random_text(rng, 0, 20) + "/";
+        g.thefilesize = static_cast<int>(rng() % 100000);
+        g.Genre = random_text(rng, 0, 15);
+        g.Category = random_text(rng, 0, 30);
+        g.Driver = random_text(rng, 0, 10);
+        g.Mature = 'N';
+    }
+    return games;
+}
+
+}  // namespace tav::bench
