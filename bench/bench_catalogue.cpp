@@ -17,35 +17,19 @@
 
 namespace fs = std::filesystem;
 using namespace tav;
-using tav::bench::QuietDialogs;
 
 namespace {
 
 constexpr int kGames = 100000;
 
-// A program folder with the saved lists and the table of 100,000 games.
-struct Fixture {
-    std::string folder;
-    QuietDialogs dialogs;
-    NullProgress progress;
-    std::unique_ptr<Context> ctx;
-    std::unique_ptr<GameTable> table;
+// A program folder with the saved lists and the table of 100,000 games;
+// `games` keeps them in their unsorted order.
+struct Fixture : bench::CatalogueFolder {
     std::vector<GameRow> games = bench::make_games(kGames);
 
-    Fixture() {
-        std::string tmpl = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-        folder = std::string(::mkdtemp(tmpl.data())) + "/";
-        ctx = std::make_unique<Context>(folder, dialogs, progress);
-        table = open_game_table(*ctx);
-        ctx->games = games;
-        fill_table_from_list(*ctx);
+    Fixture() : CatalogueFolder(bench::make_games(kGames)) {
         ctx->flags.gamelistchanged = true;
         save_game_lists(*ctx);
-    }
-    ~Fixture() {
-        close_game_table(*ctx, table);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
     std::string tavcfg() const { return ctx->tavcfg(); }
 };

@@ -14,35 +14,15 @@
 #include "bench_support.h"
 #include "ui/game_grid_model.h"
 
-namespace fs = std::filesystem;
 using namespace tav;
-using tav::bench::QuietDialogs;
 
 namespace {
 
 constexpr int kGames = 100000;
 
 // A program folder whose on-disk table holds 100,000 games.
-struct Fixture {
-    std::string folder;
-    QuietDialogs dialogs;
-    NullProgress progress;
-    std::unique_ptr<Context> ctx;
-    std::unique_ptr<GameTable> table;
-
-    Fixture() {
-        std::string tmpl = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-        folder = std::string(::mkdtemp(tmpl.data())) + "/";
-        ctx = std::make_unique<Context>(folder, dialogs, progress);
-        table = open_game_table(*ctx);
-        ctx->games = bench::make_games(kGames);
-        fill_table_from_list(*ctx);
-    }
-    ~Fixture() {
-        close_game_table(*ctx, table);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+struct Fixture : bench::CatalogueFolder {
+    Fixture() : CatalogueFolder(bench::make_games(kGames)) {}
 };
 
 Fixture& fixture() {

@@ -2,13 +2,18 @@
 // repeatable catalogue of made-up games.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "catalogue/game_row.h"
+#include "catalogue/game_table.h"
+#include "core/context.h"
 #include "core/host.h"
 
 namespace tav::bench {
@@ -56,5 +61,32 @@ inline std::vector<GameRow> make_games(int count) {
     }
     return games;
 }
+
+// A temporary program folder whose on-disk game table holds `games`
+// (the context's list keeps them, in table order); removed at the end.
+struct CatalogueFolder {
+    std::string folder;
+    QuietDialogs dialogs;
+    NullProgress progress;
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<GameTable> table;
+
+    explicit CatalogueFolder(std::vector<GameRow> games) {
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "tavrin-bench-XXXXXX").string();
+        folder = std::string(::mkdtemp(tmpl.data())) + "/";
+        ctx = std::make_unique<Context>(folder, dialogs, progress);
+        table = open_game_table(*ctx);
+        ctx->games = std::move(games);
+        fill_table_from_list(*ctx);
+    }
+    ~CatalogueFolder() {
+        close_game_table(*ctx, table);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    CatalogueFolder(const CatalogueFolder&) = delete;
+    CatalogueFolder& operator=(const CatalogueFolder&) = delete;
+};
 
 }  // namespace tav::bench
