@@ -136,31 +136,82 @@ std::int32_t clamp_int32(double v) {
     return static_cast<std::int32_t>(v);
 }
 
+// Reads one column of a result into its field of the row, as the grids show it.
+void read_field(sqlite3_stmt* st, int col, GameField field, TableRow& out) {
+    GameRow& g = out.game;
+    switch (field) {
+        case GameField::uniquenumber:
+            out.uniquenumber = clamp_int32(sqlite3_column_double(st, col));
+            break;
+        case GameField::emuname:
+            g.emuname = column_text(st, col);
+            break;
+        case GameField::emurecno:
+            g.emurecno = clamp_int32(sqlite3_column_double(st, col));
+            break;
+        case GameField::romname:
+            g.romname = column_text(st, col);
+            break;
+        case GameField::romdesc:
+            g.romdesc = column_text(st, col);
+            break;
+        case GameField::year:
+            g.year = column_text(st, col);
+            break;
+        case GameField::manufacturer:
+            g.manufacturer = column_text(st, col);
+            break;
+        case GameField::date:
+            g.date = date_text(date_from_row_text(column_text(st, col)));
+            break;
+        case GameField::clone:
+            g.clone = column_char(st, col);
+            break;
+        case GameField::working:
+            g.working = column_char(st, col);
+            break;
+        case GameField::parentrom:
+            g.parentrom = column_text(st, col);
+            break;
+        case GameField::therompath:
+            g.therompath = column_text(st, col);
+            break;
+        case GameField::thefilesize:
+            g.thefilesize = clamp_int32(sqlite3_column_double(st, col));
+            break;
+        case GameField::Genre:
+            g.Genre = column_text(st, col);
+            break;
+        case GameField::Category:
+            g.Category = column_text(st, col);
+            break;
+        case GameField::Driver:
+            g.Driver = column_text(st, col);
+            break;
+        case GameField::Resolution:
+            g.Resolution = column_text(st, col);
+            break;
+        case GameField::VerAdded:
+            g.VerAdded = column_text(st, col);
+            break;
+        case GameField::Mature:
+            g.Mature = column_char(st, col);
+            break;
+        case GameField::BIOS:
+            g.BIOS = column_text(st, col);
+            break;
+        case GameField::ROMSET:
+            g.ROMSET = column_text(st, col);
+            break;
+        case GameField::Count:
+            break;
+    }
+}
+
 // Reads the 21 columns (table order) starting at `first` into a row.
 void read_row(sqlite3_stmt* st, int first, TableRow& out) {
-    GameRow& g = out.game;
-    out.uniquenumber = clamp_int32(sqlite3_column_double(st, first + 0));
-    g.emuname = column_text(st, first + 1);
-    g.emurecno = clamp_int32(sqlite3_column_double(st, first + 2));
-    g.romname = column_text(st, first + 3);
-    g.romdesc = column_text(st, first + 4);
-    g.year = column_text(st, first + 5);
-    g.manufacturer = column_text(st, first + 6);
-    g.date = date_text(date_from_row_text(column_text(st, first + 7)));
-    g.clone = column_char(st, first + 8);
-    g.working = column_char(st, first + 9);
-    g.parentrom = column_text(st, first + 10);
-    g.therompath = column_text(st, first + 11);
-    g.thefilesize = clamp_int32(sqlite3_column_double(st, first + 12));
-    g.Genre = column_text(st, first + 13);
-    g.Category = column_text(st, first + 14);
-    g.Driver = column_text(st, first + 15);
-    g.Resolution = column_text(st, first + 16);
-    g.VerAdded = column_text(st, first + 17);
-    g.Mature = column_char(st, first + 18);
-    g.BIOS = column_text(st, first + 19);
-    g.ROMSET = column_text(st, first + 20);
-    g.trailer = 0;
+    for (int i = 0; i < kFieldCount; ++i) read_field(st, first + i, static_cast<GameField>(i), out);
+    out.game.trailer = 0;
 }
 
 // The text must stay alive until the statement has run.
@@ -305,6 +356,7 @@ struct GameTable::Impl {
     sqlite3_stmt* fetchStmt = nullptr;
     sqlite3_stmt* orderStmt = nullptr;
     std::array<sqlite3_stmt*, kFieldCount> locateStmts{};
+    mutable std::array<sqlite3_stmt*, kFieldCount> columnStmts{};
 
     int batchDepth = 0;
     bool batchChanged = false;
@@ -314,6 +366,9 @@ struct GameTable::Impl {
     // Index order: (uniquenumber, rowid) of every row, rebuilt after changes.
     mutable bool orderDirty = true;
     mutable std::vector<std::pair<std::int64_t, sqlite3_int64>> order;
+    // (rowid, position) of every row in rowid order, for whole-column reads;
+    // empty until one is asked for after a change.
+    mutable std::vector<std::pair<sqlite3_int64, int>> byRowid;
 
     struct Slot {
         int position = -1;
@@ -334,9 +389,11 @@ struct GameTable::Impl {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
-        for (auto& st : locateStmts) {
-            sqlite3_finalize(st);
-            st = nullptr;
+        for (auto* stmts : {&locateStmts, &columnStmts}) {
+            for (auto& st : *stmts) {
+                sqlite3_finalize(st);
+                st = nullptr;
+            }
         }
     }
 
@@ -384,9 +441,10 @@ struct GameTable::Impl {
         return insertStmt && updateStmt && deleteStmt && fetchStmt && orderStmt;
     }
 
-    void changed() {
+    // `orderKept`: the caller has brought the index order up to date itself.
+    void changed(bool orderKept = false) {
         ++generation;
-        orderDirty = true;
+        if (!orderKept) orderDirty = true;
         if (batchDepth > 0) {
             batchChanged = true;
         } else if (listener) {
@@ -397,6 +455,7 @@ struct GameTable::Impl {
     void ensure_order() const {
         if (!orderDirty) return;
         order.clear();
+        byRowid.clear();
         if (orderStmt) {
             while (sqlite3_step(orderStmt) == SQLITE_ROW)
                 order.emplace_back(sqlite3_column_int64(orderStmt, 0),
@@ -412,6 +471,37 @@ struct GameTable::Impl {
         const auto it = std::lower_bound(order.begin(), order.end(), key);
         if (it == order.end() || *it != key) return -1;
         return static_cast<int>(it - order.begin());
+    }
+
+    // Reads one field of every row with one statement, in rowid order (the
+    // table's own order, a plain scan), and hands each value to `each` with
+    // the row's position. Rows come back in index order for almost every
+    // table, so the walk through byRowid stays in step with the scan.
+    template <typename Each>
+    void scan_column(GameField field, Each&& each) const {
+        const auto index = static_cast<std::size_t>(field);
+        if (index >= kFields.size()) return;
+        ensure_order();
+        if (byRowid.size() != order.size()) {
+            byRowid.resize(order.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                byRowid[i] = {order[i].second, static_cast<int>(i)};
+            if (!std::is_sorted(byRowid.begin(), byRowid.end()))
+                std::sort(byRowid.begin(), byRowid.end());
+        }
+        sqlite3_stmt*& st = columnStmts[index];
+        if (!st)
+            st = prepare("SELECT rowid, " + quoted(kFields[index].name) + " FROM " +
+                         std::string(kTableName) + " ORDER BY rowid");
+        if (!st) return;
+        std::size_t next = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
+            while (next < byRowid.size() && byRowid[next].first < rowid) ++next;
+            if (next == byRowid.size()) break;
+            if (byRowid[next].first == rowid) each(byRowid[next].second, st);
+        }
+        sqlite3_reset(st);
     }
 
     bool fetch(sqlite3_int64 rowid, TableRow& out) const {
@@ -516,6 +606,43 @@ const TableRow& GameTable::row_at(int position) const {
         slot.generation = d_->generation;
     }
     return slot.row;
+}
+
+std::vector<std::string> GameTable::column_texts(GameField field) const {
+    std::vector<std::string> texts(static_cast<std::size_t>(row_count()));
+    TableRow scratch;
+    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+        read_field(st, 1, field, scratch);
+        texts[static_cast<std::size_t>(position)] = tav::field_text(scratch, field);
+    });
+    return texts;
+}
+
+std::vector<double> GameTable::column_numbers(GameField field) const {
+    std::vector<double> numbers(static_cast<std::size_t>(row_count()));
+    if (field == GameField::Count) return numbers;
+    const FieldType type = kFields[static_cast<std::size_t>(field)].type;
+    TableRow scratch;
+    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+        read_field(st, 1, field, scratch);
+        double& out = numbers[static_cast<std::size_t>(position)];
+        switch (type) {
+            case FieldType::Integer:
+                out = field == GameField::uniquenumber ? scratch.uniquenumber
+                                                       : scratch.game.emurecno.get();
+                break;
+            case FieldType::Real:
+                out = scratch.game.thefilesize.get();
+                break;
+            case FieldType::Date:
+                out = date_serial(date_from_row_text(scratch.game.date.view()));
+                break;
+            case FieldType::Text:
+                out = text_to_real(tav::field_text(scratch, field));
+                break;
+        }
+    });
+    return numbers;
 }
 
 std::uint64_t GameTable::generation() const {
@@ -649,9 +776,18 @@ bool GameTable::delete_current() {
     const bool ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
     sqlite3_reset(st);
     if (!ok) return false;
-    d_->changed();
+    // The row leaves the index order in place, and the next row (or the new
+    // last one) is current before the listener hears of the change, so a
+    // grid that follows the table lands on the right row.
+    if (position >= 0 && !d_->orderDirty) {
+        d_->order.erase(d_->order.begin() + position);
+        d_->byRowid.clear();
+    } else {
+        d_->orderDirty = true;
+    }
     const int count = row_count();
     d_->set_current(position < count ? position : count - 1);
+    d_->changed(true);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/game_row.h"
 
@@ -129,6 +130,12 @@ public:
     // The row at `position` (0-based). The reference stays valid until the
     // next call on the table; an out-of-range position gives a blank row.
     const TableRow& row_at(int position) const;
+    // One field of every row, indexed by position, read with one statement:
+    // the texts as field_text shows them, or the values as numbers (integer
+    // fields as they are, the date as its serial, texts converted tolerantly).
+    // Both have row_count() entries; an unknown field gives blanks or zeros.
+    std::vector<std::string> column_texts(GameField field) const;
+    std::vector<double> column_numbers(GameField field) const;
     // Grows each time the rows change; models compare it to know when to reset.
     std::uint64_t generation() const;
     // Called after each change (once per batch).
@@ -152,7 +159,8 @@ public:
     TableDate field_date(std::string_view field) const;
     // Writes all fields but uniquenumber of the current row.
     bool update_current(const GameRow& row);
-    // Deletes the current row; the next row (or the new last one) becomes current.
+    // Deletes the current row; the next row (or the new last one) becomes
+    // current, already when the change listener is called.
     bool delete_current();
 
     struct Impl;  // opaque: the SQLite connection and the read caches

@@ -8,6 +8,7 @@
 
 #include "catalogue_test_helpers.h"
 #include "core/context.h"
+#include "core/text.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -403,6 +404,28 @@ TEST_F(GameTableTest, UpdateAndDeleteTheCurrentRow) {
     EXPECT_FALSE(table->delete_current());
 }
 
+TEST_F(GameTableTest, ListenersOfADeleteFindTheNextRowCurrentAlready) {
+    open();
+    add({{"MAME", "a.zip"}, {"MAME", "b.zip"}, {"MAME", "c.zip"}, {"MAME", "d.zip"}});
+    std::vector<std::string> heard;
+    table->set_change_listener([&] {
+        heard.push_back(std::to_string(table->current_position()) + " " +
+                        table->field_text("romname") + " " + std::to_string(table->row_count()));
+    });
+    ASSERT_TRUE(table->locate("romname", "b.zip"));
+    ASSERT_TRUE(table->delete_current());
+    ASSERT_TRUE(table->locate("romname", "d.zip"));
+    ASSERT_TRUE(table->delete_current());
+    {
+        GameTable::Batch batch(table.get());
+        table->first();
+        ASSERT_TRUE(table->delete_current());
+        ASSERT_TRUE(table->delete_current());
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"1 c.zip 3", "1 c.zip 2", "-1  0"}));
+    EXPECT_EQ(table->column_texts(GameField::romname), std::vector<std::string>{});
+}
+
 TEST_F(GameTableTest, ReadersSeeEveryChangeAndListenersHearOncePerBatch) {
     open();
     int heard = 0;
@@ -426,6 +449,84 @@ TEST_F(GameTableTest, ReadersSeeEveryChangeAndListenersHearOncePerBatch) {
     g.romname = "changed.zip";
     table->update_current(g);
     EXPECT_EQ(table->row_at(0).game.romname.view(), "changed.zip");
+}
+
+// --- Whole columns ---
+
+TEST_F(GameTableTest, ColumnReadsGiveEveryRowInPositionOrderAsTheRowsShowIt) {
+    open();
+    // Numbers inserted out of order, so the file's own order is not the
+    // index order; a changed and a deleted row; odd dates and empty marks.
+    const int uniques[] = {7, 2, 9, 2, 4, 1};
+    for (int i = 0; i < 6; ++i) {
+        GameRow g = sample_game(uniques[i]);
+        g.date = i % 2 ? "2004-02-29" : "2003-02-31";
+        g.clone = i == 3 ? ' ' : g.clone;
+        g.year = i == 4 ? "19x5" : "1983";
+        g.thefilesize = -5 + i * 1000;
+        ASSERT_TRUE(table->insert(uniques[i], g));
+    }
+    ASSERT_TRUE(table->locate("uniquenumber", "4"));
+    GameRow edited = table->current_row()->game;
+    edited.romdesc = "Edited";
+    ASSERT_TRUE(table->update_current(edited));
+    ASSERT_TRUE(table->locate("uniquenumber", "9"));
+    ASSERT_TRUE(table->delete_current());
+    ASSERT_EQ(table->row_count(), 5);
+
+    for (int f = 0; f < static_cast<int>(GameField::Count); ++f) {
+        const auto field = static_cast<GameField>(f);
+        SCOPED_TRACE(game_field_info(field).name);
+        const auto texts = table->column_texts(field);
+        const auto numbers = table->column_numbers(field);
+        ASSERT_EQ(texts.size(), 5u);
+        ASSERT_EQ(numbers.size(), 5u);
+        for (int i = 0; i < 5; ++i) {
+            const TableRow row = table->row_at(i);
+            EXPECT_EQ(texts[static_cast<std::size_t>(i)], field_text(row, field)) << "row " << i;
+            double expected = 0;
+            switch (field) {
+                case GameField::uniquenumber:
+                    expected = row.uniquenumber;
+                    break;
+                case GameField::emurecno:
+                    expected = row.game.emurecno.get();
+                    break;
+                case GameField::thefilesize:
+                    expected = row.game.thefilesize.get();
+                    break;
+                case GameField::date:
+                    expected = date_serial(date_from_row_text(row.game.date.view()));
+                    break;
+                default:
+                    expected = text_to_real(field_text(row, field));
+            }
+            EXPECT_DOUBLE_EQ(numbers[static_cast<std::size_t>(i)], expected) << "row " << i;
+        }
+    }
+    // Index order: 1, 2, 2 (first inserted first), 4, 7.
+    EXPECT_EQ(table->column_texts(GameField::uniquenumber),
+              (std::vector<std::string>{"1", "2", "2", "4", "7"}));
+    EXPECT_EQ(table->column_texts(GameField::romdesc)[3], "Edited");
+    EXPECT_EQ(table->column_numbers(GameField::thefilesize),
+              (std::vector<double>{4995, 995, 2995, 3995, -5}));
+    EXPECT_EQ(table->column_texts(GameField::date)[0], "2004-02-29");
+    EXPECT_EQ(table->column_texts(GameField::date)[4], "1899-12-30");
+    EXPECT_EQ(table->column_numbers(GameField::date)[4], 0.0);
+    EXPECT_EQ(table->column_texts(GameField::clone)[2], " ");
+}
+
+TEST_F(GameTableTest, ColumnReadsOfAnEmptyTableOrNoFieldGiveNothingToRead) {
+    open();
+    EXPECT_TRUE(table->column_texts(GameField::romdesc).empty());
+    EXPECT_TRUE(table->column_numbers(GameField::date).empty());
+    add({{"MAME", "a.zip"}, {"MAME", "b.zip"}});
+    EXPECT_EQ(table->column_texts(GameField::Count), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(table->column_numbers(GameField::Count), (std::vector<double>{0, 0}));
+    // A later change is seen by the next read.
+    insert_row(*ctx, sample_game(3, "MAME", "c.zip"));
+    EXPECT_EQ(table->column_texts(GameField::romname),
+              (std::vector<std::string>{"a.zip", "b.zip", "c.zip"}));
 }
 
 // --- Sorted fill ---
