@@ -1,18 +1,21 @@
-// The game grid with 100,000 games: sorting through the proxy by
-// description (goal: under 200 ms) and by size, and one filter keystroke.
+// The game grid with 100,000 games: the first sort by description with the
+// column read from the table (goal: under 200 ms), a re-sort, a sort by
+// size, one search keystroke (goal: under 20 ms), one filter keystroke and
+// grouping by manufacturer.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <cstdlib>
-#include <filesystem>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTreeView>
+#include <chrono>
 #include <memory>
-#include <random>
+#include <thread>
 
-#include "catalogue/game_table.h"
-#include "core/context.h"
-#include "core/host.h"
 #include "bench_support.h"
+#include "catalogue/game_table.h"
+#include "ui/game_grid.h"
 #include "ui/game_grid_model.h"
+#include "ui/game_grid_proxy.h"
 
 using namespace tav;
 
@@ -30,6 +33,19 @@ Fixture& fixture() {
     return f;
 }
 
+// Whole-column reads from the table, the first step of a first sort.
+void BM_ReadDescriptionTexts(benchmark::State& state) {
+    const GameTable& table = *fixture().table;
+    for (auto _ : state) benchmark::DoNotOptimize(table.column_texts(GameField::romdesc));
+}
+BENCHMARK(BM_ReadDescriptionTexts)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSizeNumbers(benchmark::State& state) {
+    const GameTable& table = *fixture().table;
+    for (auto _ : state) benchmark::DoNotOptimize(table.column_numbers(GameField::thefilesize));
+}
+BENCHMARK(BM_ReadSizeNumbers)->Unit(benchmark::kMillisecond);
+
 // `cold`: a fresh proxy, so the column's values are read from the table
 // first, as on the first click on a header; otherwise a re-sort of the
 // column (the other order), as on the next clicks.
@@ -37,13 +53,13 @@ void sort_by(benchmark::State& state, GridColumn column, bool cold) {
     Fixture& f = fixture();
     GameGridModel model(f.table.get());
     auto proxy = std::make_unique<GameGridProxy>();
-    proxy->setSourceModel(&model);
+    proxy->set_source(&model);
     bool descending = false;
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
             proxy = std::make_unique<GameGridProxy>();
-            proxy->setSourceModel(&model);
+            proxy->set_source(&model);
             state.ResumeTiming();
         }
         proxy->sort(static_cast<int>(column),
@@ -69,26 +85,128 @@ void BM_SortBySize(benchmark::State& state) {
 }
 BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond);
 
-// One keystroke in a filter over the sorted grid.
+// A grid as the main window has it, sorted by description.
+struct ShownGrid {
+    GameGrid grid;
+    explicit ShownGrid(GameTable* table) {
+        grid.resize(800, 600);
+        grid.set_table(table);
+        grid.sort_by(GridColumn::romdesc);
+        grid.show();
+        QApplication::processEvents();
+    }
+};
+
+// A re-sort of the shown grid, as a click on the header gives it: the
+// model's new order and the view's new layout, the current row kept.
+void BM_ResortShownGrid(benchmark::State& state) {
+    ShownGrid shown(fixture().table.get());
+    shown.grid.set_current_table_position(kGames / 2);
+    bool descending = true;
+    for (auto _ : state) {
+        shown.grid.sort_by(GridColumn::romdesc,
+                           descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        descending = !descending;
+        QApplication::processEvents();
+    }
+    if (shown.grid.current_table_position() != kGames / 2) state.SkipWithError("row lost");
+}
+BENCHMARK(BM_ResortShownGrid)->Unit(benchmark::kMillisecond);
+
+void type_key(QWidget* target, char c) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(target, &press);
+}
+
+// One key typed into the grid after a pause: a search from the start,
+// moving the current row (and the table's) to the hit and scrolling to it.
+// "moved" tells the share of keys that found a row.
+void search_keystroke(benchmark::State& state, bool grouped) {
+    ShownGrid shown(fixture().table.get());
+    if (grouped) shown.grid.group_by(GridColumn::emuname);
+    QWidget* view = shown.grid.view();
+    QApplication::setKeyboardInputInterval(1);
+    const char keys[] = "pqrstuvw";
+    std::size_t i = 0;
+    int moved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        const int before = shown.grid.current_table_position();
+        state.ResumeTiming();
+        type_key(view, keys[i++ % (sizeof keys - 1)]);
+        state.PauseTiming();
+        if (shown.grid.current_table_position() != before) ++moved;
+        state.ResumeTiming();
+    }
+    state.counters["moved"] = static_cast<double>(moved) / static_cast<double>(i);
+}
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    search_keystroke(state, false);
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// Grouped by another column: the search walks the rows in view order.
+void BM_SearchKeystrokeGrouped(benchmark::State& state) {
+    search_keystroke(state, true);
+}
+BENCHMARK(BM_SearchKeystrokeGrouped)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the filter box over the sorted grid, with the view's
+// new layout.
 void BM_FilterKeystroke(benchmark::State& state) {
-    Fixture& f = fixture();
-    GameGridModel model(f.table.get());
-    GameGridProxy proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(static_cast<int>(GridColumn::romdesc));
+    ShownGrid shown(fixture().table.get());
     bool longer = false;
     for (auto _ : state) {
-        proxy.set_filter_text(longer ? "ab" : "a");
+        shown.grid.set_filter_text(longer ? "ab" : "a");
         longer = !longer;
-        benchmark::DoNotOptimize(proxy.rowCount());
+        QApplication::processEvents();
     }
 }
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
 
+// Grouping the sorted grid by a column: `cold` on a fresh grid, as the
+// first "Group by this column" (the column read from the table first);
+// otherwise again after ungrouping.
+void group_by(benchmark::State& state, GridColumn column, bool cold) {
+    auto shown = std::make_unique<ShownGrid>(fixture().table.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold)
+            shown = std::make_unique<ShownGrid>(fixture().table.get());
+        else
+            shown->grid.ungroup();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown->grid.group_by(column);
+        QApplication::processEvents();
+    }
+    state.counters["groups"] = shown->grid.proxy()->group_count();
+}
+
+// About as many manufacturers as games in this made-up catalogue.
+void BM_GroupByManufacturer(benchmark::State& state) {
+    group_by(state, GridColumn::manufacturer, true);
+}
+BENCHMARK(BM_GroupByManufacturer)->Unit(benchmark::kMillisecond);
+
+void BM_RegroupByManufacturer(benchmark::State& state) {
+    group_by(state, GridColumn::manufacturer, false);
+}
+BENCHMARK(BM_RegroupByManufacturer)->Unit(benchmark::kMillisecond);
+
+// Ten emulators: ten large groups.
+void BM_GroupByEmulator(benchmark::State& state) {
+    group_by(state, GridColumn::emuname, true);
+}
+BENCHMARK(BM_GroupByEmulator)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "ui/game_grid_proxy.h"
 
 namespace tav::test {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(GameGridModelTest, PassesTheModelTesterAndShowsTheRowsAsTheGridDoes) {
     GameGridModel model(table.get());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     GameGridProxy proxy;
-    proxy.setSourceModel(&model);
+    proxy.set_source(&model);
     QAbstractItemModelTester proxyTester(&proxy,
                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(model.rowCount(), kRows);
@@ -121,7 +122,7 @@ TEST_F(GameGridModelTest, PassesTheModelTesterAndShowsTheRowsAsTheGridDoes) {
 TEST_F(GameGridModelTest, SortsDescriptionsIgnoringCaseAndSizesAsNumbers) {
     GameGridModel model(table.get());
     GameGridProxy proxy;
-    proxy.setSourceModel(&model);
+    proxy.set_source(&model);
 
     proxy.sort(static_cast<int>(GridColumn::romdesc));
     auto expected = column_texts(model, GridColumn::romdesc);
@@ -153,7 +154,7 @@ TEST_F(GameGridModelTest, SortsDescriptionsIgnoringCaseAndSizesAsNumbers) {
 TEST_F(GameGridModelTest, SortsDatesAndRecordNumbersByValue) {
     GameGridModel model(table.get());
     GameGridProxy proxy;
-    proxy.setSourceModel(&model);
+    proxy.set_source(&model);
     proxy.sort(static_cast<int>(GridColumn::uniquenumber), Qt::DescendingOrder);
     EXPECT_EQ(proxy.index(0, static_cast<int>(GridColumn::uniquenumber)).data().toString(),
               QString::number(kRows));
@@ -167,7 +168,7 @@ TEST_F(GameGridModelTest, SortsDatesAndRecordNumbersByValue) {
 TEST_F(GameGridModelTest, FiltersDescriptionsIgnoringCaseAndKeepsTheSort) {
     GameGridModel model(table.get());
     GameGridProxy proxy;
-    proxy.setSourceModel(&model);
+    proxy.set_source(&model);
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
     proxy.sort(static_cast<int>(GridColumn::uniquenumber), Qt::DescendingOrder);
     proxy.set_filter_text("GAME 12");
@@ -186,7 +187,7 @@ TEST_F(GameGridModelTest, FiltersDescriptionsIgnoringCaseAndKeepsTheSort) {
               QString::number(kRows));
 
     // Another column, and a new row that matches shows at once.
-    proxy.setFilterKeyColumn(static_cast<int>(GridColumn::manufacturer));
+    proxy.set_filter_column(static_cast<int>(GridColumn::manufacturer));
     proxy.set_filter_text("aTaRi");
     EXPECT_EQ(proxy.rowCount(), kRows / 5);
     {
