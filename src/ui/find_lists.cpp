@@ -15,6 +15,11 @@ void FindLists::add(const std::string& description) {
     selected_ = 0;
 }
 
+void FindLists::add_to_active(const std::string& description) {
+    add_to_find_list(active_, cut(description, kFindEntryMaxChars));
+    selected_ = 0;
+}
+
 void FindLists::rebuild(const std::vector<GameRow>& games) {
     active_.clear();
     selected_ = 0;

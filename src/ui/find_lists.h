@@ -22,6 +22,8 @@ public:
     // A game was started: its description goes first in both lists (the
     // others stay in alphabetical order) and the first entry is selected.
     void add(const std::string& description);
+    // The same for the active list alone (the launch has added it to the master list).
+    void add_to_active(const std::string& description);
     // After a catalogue load: the master entries that, trimmed, equal the
     // description of a game of `games`, in master order, at most 101, each
     // cut to 80 characters; the first is selected. No games: empty.

@@ -1,34 +1,162 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "catalogue/game_table.h"
 #include "core/startup.h"
 #include "discovery/refresh_command.h"
+#include "info/screenshots.h"
+#include "ui/game_grid.h"
+#include "ui/image_button.h"
+#include "ui/launch_qt.h"
+#include "ui/magnifier.h"
+#include "ui/picture_box.h"
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
+#include "ui/screenshot_panel.h"
 #include "ui/startup_form.h"
 
 namespace tav::ui {
 
+namespace {
+
+constexpr int kSelectionDelayMs = 100;
+
+// The table's texts are 8-bit; Latin-1 maps every byte to one character.
+QString latin1(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A text caption beside a button that runs the button's command when clicked.
+class CaptionLabel : public QLabel {
+public:
+    CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            onClick)
+            onClick();
+        QLabel::mouseReleaseEvent(event);
+    }
+};
+
+}  // namespace
+
+// The launch as this window has it: find box, grid focus, selection refresh
+// and the picture folder.
+class MainLaunchHost : public QtLaunchHost {
+public:
+    MainLaunchHost(Context& ctx, TmainForm& form) : QtLaunchHost(ctx, &form, &form), form_(form) {}
+
+    void add_to_active_find_list(const std::string& description) override {
+        form_.findLists_.add_to_active(description);
+        form_.rebuild_find_box_items();
+    }
+    void focus_game_grid() override {
+        if (form_.grid_) form_.grid_->setFocus();
+    }
+    void refresh_selection_now() override { form_.refresh_selection_now(); }
+    void request_selection_refresh() override { form_.request_selection_refresh(); }
+    std::string current_picture_folder() override {
+        return form_.panel_ ? form_.panel_->current_folder() : std::string();
+    }
+
+private:
+    TmainForm& form_;
+};
+
+// The window's share of the catalogue refresh and the game scan.
+class MainScanWindow : public GameScanWindow {
+public:
+    MainScanWindow(TmainForm& form, ProgramSteps& steps) : form_(form), steps_(steps) {}
+
+    void begin_catalogue_refresh() override {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The grid lets go of the table while it is emptied and filled.
+        form_.grid_->set_table(nullptr);
+        form_.randomAll_->hide();
+        form_.randomEmulator_->hide();
+        form_.randomStop_->hide();
+    }
+    void end_catalogue_refresh() override {
+        QApplication::restoreOverrideCursor();
+        form_.grid_->set_table(form_.ctx_.table);
+        form_.randomAll_->show();
+        form_.randomEmulator_->show();
+        form_.randomStop_->show();
+    }
+    void show_game_count(const std::string&, const std::string&) override {
+        form_.update_game_count();
+    }
+    void rebuild_active_find_list() override { form_.rebuild_active_find_list(); }
+    void empty_active_find_list() override {
+        form_.findLists_.rebuild({});
+        form_.rebuild_find_box_items();
+    }
+    void disable_form_controls() override { form_.disable_form_controls(); }
+    void enable_form_controls() override { form_.enable_form_controls(); }
+    void show_busy_cursor() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void restore_cursor() override { QApplication::restoreOverrideCursor(); }
+    void select_find_entry(const std::optional<std::string>& text) override {
+        form_.findBusy_ = true;
+        const int index = text ? form_.findBox_->findText(latin1(*text), Qt::MatchExactly) : -1;
+        form_.findBox_->setCurrentIndex(index);
+        form_.findBusy_ = false;
+    }
+    void load_mame_game_settings(const std::string& romname) override {
+        steps_.load_mame_game_settings(romname);
+    }
+    void start_selection_timer() override {
+        // The table moved to the last game played; the grid follows it.
+        if (form_.ctx_.table) form_.grid_->set_current_table_position(form_.ctx_.table->current_position());
+        form_.request_selection_refresh();
+    }
+
+private:
+    TmainForm& form_;
+    ProgramSteps& steps_;
+};
+
 // The steps that belong to the windows; the rest come from ProgramSteps.
 class WindowSteps : public ProgramSteps {
 public:
-    WindowSteps(Context& ctx, TmainForm& form) : ProgramSteps(ctx), form_(form) {}
+    WindowSteps(Context& ctx, TmainForm& form)
+        : ProgramSteps(ctx), form_(form), scanWindow_(form, *this) {}
 
-    void reset_main_form_state() override { form_.muted_ = false; }
-    void disable_form_controls() override { form_.centralWidget()->setEnabled(false); }
-    Progress& load_progress() override { return *form_.splash_; }
-    void show_game_count() override { form_.update_game_count(); }
-    void enable_form_controls() override {
-        form_.update_game_count();
-        form_.centralWidget()->setEnabled(true);
+    void reset_main_form_state() override {
+        form_.muted_ = false;
+        form_.drag_.reset();
+        form_.findLists_.rebuild({});
+        form_.rebuild_find_box_items();
     }
+    void disable_form_controls() override { form_.disable_form_controls(); }
+    void enable_form_controls() override { form_.enable_form_controls(); }
+    // The splash while starting; the progress window in a Refresh.
+    Progress& load_progress() override {
+        return form_.state_ == TmainForm::State::Ready ? ctx_.progress
+                                                       : static_cast<Progress&>(*form_.splash_);
+    }
+    void show_game_count() override { form_.update_game_count(); }
     // There is no sound engine yet: the program starts silent.
     void start_sounds() override { ctx_.flags.soundsavailable = false; }
     void setup_startup_sound_check_box() override {
@@ -44,9 +172,31 @@ public:
     void process_pending_messages() override { QCoreApplication::processEvents(); }
     // The welcome scan of the first start.
     void emulator_scan_dialog_automatic() override { form_.show_emulator_scan_dialog(true); }
+    void restore_grid_layout(const std::string& file, const std::string& name) override {
+        form_.grid_->restore_layout(file, name);
+    }
+    void save_grid_layout(const std::string& file, const std::string& name) override {
+        form_.grid_->save_layout(file, name);
+    }
+    void apply_current_find_entry() override { form_.findBoxChange(form_.findBox_->currentText()); }
+    void stop_picture_switch_timer() override {
+        if (form_.panel_) form_.panel_->stop_autoswitch();
+    }
+    void close_game_table() override {
+        form_.grid_->set_table(nullptr);
+        ProgramSteps::close_game_table();
+    }
+    void open_game_table_for_grid() {
+        open_game_table();
+        form_.grid_->set_table(ctx_.table);
+    }
+
+protected:
+    GameScanWindow& scan_window() override { return scanWindow_; }
 
 private:
     TmainForm& form_;
+    MainScanWindow scanWindow_;
 };
 
 namespace {
@@ -73,22 +223,18 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
     : QMainWindow(parent),
       ctx_(ctx),
       splash_(new TstartupForm(ctx, this)),
-      games_(new QLabel(this)),
-      refresh_(new QPushButton("Refresh", this)),
-      steps_(std::make_unique<WindowSteps>(ctx, *this)) {
+      steps_(std::make_unique<WindowSteps>(ctx, *this)),
+      findLists_(ctx.settings.findhistory) {
     setWindowTitle("Tavrin.exe - Emulator Frontend");
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    games_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(games_);
-    layout->addWidget(refresh_, 0, Qt::AlignCenter);
-    setCentralWidget(central);
-    connect(refresh_, &QPushButton::clicked, this, &TmainForm::refreshClick);
-    resize(640, 480);
+    launchHost_ = std::make_unique<MainLaunchHost>(ctx, *this);
+    build_controls();
+    selectionTimer_.setSingleShot(true);
+    selectionTimer_.setInterval(kSelectionDelayMs);
+    connect(&selectionTimer_, &QTimer::timeout, this, &TmainForm::refresh_selection_now);
     update_game_count();
     // Creating the windows opens the game table; when it cannot be opened the
     // user has been told and the program ends.
-    steps_->open_game_table();
+    steps_->open_game_table_for_grid();
     splash_->onSoundToggled = [this](bool playSounds) {
         ctx_.settings.nostartupsounds = !playSounds;
         steps_->save_settings();
@@ -96,7 +242,157 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
     };
 }
 
-TmainForm::~TmainForm() = default;
+TmainForm::~TmainForm() {
+    // The grid must not outlive its table's listener; the panel's timer stops.
+    if (grid_) grid_->set_table(nullptr);
+}
+
+void TmainForm::build_controls() {
+    background_ = new QFrame(this);
+    auto* frame = static_cast<QFrame*>(background_);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->installEventFilter(this);
+
+    // Top row: count, find box, commands, window buttons.
+    games_ = new QLabel(background_);
+    selectorLabel_ = new QLabel("Game Selector", background_);
+    findBox_ = new QComboBox(background_);
+    findBox_->setEditable(true);
+    findBox_->setInsertPolicy(QComboBox::NoInsert);
+    findBox_->setMinimumContentsLength(40);
+    findBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    findBox_->lineEdit()->installEventFilter(this);
+    findBox_->installEventFilter(this);
+    connect(findBox_, &QComboBox::currentTextChanged, this, &TmainForm::findBoxChange);
+
+    const auto button = [this](ButtonGlyph glyph, const char* hint) {
+        return new ImageButton(glyph, QString::fromLatin1(hint), background_);
+    };
+    options_ = button(ButtonGlyph::GameOptions, "Set options for selected game");
+    refresh_ = button(ButtonGlyph::Refresh, "Refresh the games list");
+    help_ = button(ButtonGlyph::Help, "Help");
+    switch_ = button(ButtonGlyph::DisplayMode, "Switch display mode");
+    minimise_ = button(ButtonGlyph::Minimise, "Minimise");
+    close_ = button(ButtonGlyph::Close, "Close");
+    font_ = button(ButtonGlyph::Font, "Show Font");
+    font_->hide();  // only the Donkey Kong look has it
+    next_ = button(ButtonGlyph::NextPicture, "Switch to next picture");
+    previous_ = button(ButtonGlyph::PreviousPicture, "Switch to previous picture");
+    auto_ = SwitchImageButton::automatic_switch(background_);
+
+    const auto caption = [this](const char* text, std::function<void()> command) {
+        auto* label = new CaptionLabel(QString::fromLatin1(text), background_);
+        label->onClick = std::move(command);
+        return label;
+    };
+    optionsCaption_ = caption("Options", [this] { gameOptionsClick(); });
+    refreshCaption_ = caption("Refresh", [this] { refreshClick(); });
+    helpCaption_ = caption("Help", [this] { helpClick(); });
+    switchCaption_ = caption("Switch", [this] { switchClick(); });
+
+    auto* delay = new CaptionLabel("3", background_);
+    delay->setToolTip("Change automatic picture switch delay");
+    delay->setAlignment(Qt::AlignCenter);
+    delay->setMinimumWidth(20);
+    delay_ = delay;
+
+    randomAll_ = new QPushButton("R", background_);
+    randomAll_->setToolTip("Play random game");
+    randomEmulator_ = new QPushButton("E", background_);
+    randomEmulator_->setToolTip("Play random game for current emulator");
+    randomStop_ = new QPushButton("S", background_);
+    randomStop_->setToolTip("Stop random play");
+    for (QPushButton* b : {randomAll_, randomEmulator_, randomStop_}) b->setFixedSize(28, 22);
+
+    grid_ = new GameGrid(background_);
+    picture_ = new PictureBox(background_);
+    // The picture box keeps its design size; pictures are fitted into it.
+    picture_->setFixedSize(PictureBox::kDesignWidth, PictureBox::kDesignHeight);
+    panel_ = new ScreenshotPanel(ctx_, picture_, this);
+    panel_->set_row_provider([this] { return current_screenshot_game(ctx_); });
+
+    // Layout: commands on top, the grid at the left, the picture and its
+    // buttons at the right.
+    auto* top = new QHBoxLayout;
+    top->addWidget(games_);
+    top->addSpacing(12);
+    top->addWidget(selectorLabel_);
+    top->addWidget(findBox_, 1);
+    for (auto [b, c] : {std::pair<QWidget*, QWidget*>{options_, optionsCaption_},
+                        {refresh_, refreshCaption_},
+                        {help_, helpCaption_},
+                        {switch_, switchCaption_}}) {
+        top->addWidget(b);
+        top->addWidget(c);
+    }
+    top->addWidget(font_);
+    top->addSpacing(12);
+    top->addWidget(minimise_);
+    top->addWidget(close_);
+
+    auto* pictureButtons = new QHBoxLayout;
+    pictureButtons->addWidget(previous_);
+    pictureButtons->addWidget(auto_);
+    pictureButtons->addWidget(delay_);
+    pictureButtons->addWidget(next_);
+    pictureButtons->addStretch(1);
+    pictureButtons->addWidget(randomAll_);
+    pictureButtons->addWidget(randomEmulator_);
+    pictureButtons->addWidget(randomStop_);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(picture_);
+    right->addLayout(pictureButtons);
+    right->addStretch(1);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(grid_, 1);
+    body->addLayout(right);
+
+    auto* layout = new QVBoxLayout(background_);
+    layout->addLayout(top);
+    layout->addLayout(body, 1);
+    setCentralWidget(background_);
+
+    // The lens starts over the picture's lower right corner once the
+    // window is laid out; the user drags it anywhere.
+    magnifier_ = new MagnifierLens(background_);
+    magnifier_->hide();
+
+    // Commands.
+    connect(options_, &ImageButton::clicked, this, &TmainForm::gameOptionsClick);
+    connect(refresh_, &ImageButton::clicked, this, &TmainForm::refreshClick);
+    connect(help_, &ImageButton::clicked, this, &TmainForm::helpClick);
+    connect(switch_, &ImageButton::clicked, this, &TmainForm::switchClick);
+    connect(minimise_, &ImageButton::clicked, this, [this] { showMinimized(); });
+    connect(close_, &ImageButton::clicked, this, [this] { close(); });
+    connect(next_, &ImageButton::clicked, panel_, &ScreenshotPanel::next_picture);
+    connect(previous_, &ImageButton::clicked, panel_, &ScreenshotPanel::previous_picture);
+    connect(auto_, &ImageButton::clicked, panel_, &ScreenshotPanel::toggle_autoswitch);
+    delay->onClick = [this] { panel_->change_delay(); };
+    connect(panel_, &ScreenshotPanel::navigationVisibleChanged, this,
+            &TmainForm::update_navigation_buttons);
+    connect(panel_, &ScreenshotPanel::autoswitchChanged, this,
+            &TmainForm::update_autoswitch_button);
+    connect(panel_, &ScreenshotPanel::delayChanged, this,
+            [this](int seconds) { delay_->setText(QString::number(seconds)); });
+    connect(randomAll_, &QPushButton::clicked, this,
+            [this] { launchHost_->random_play().play_random_game(); });
+    connect(randomEmulator_, &QPushButton::clicked, this,
+            [this] { launchHost_->random_play().play_random_game_of_current_emulator(); });
+    connect(randomStop_, &QPushButton::clicked, this, [this] { launchHost_->random_play().stop(); });
+
+    connect(grid_, &GameGrid::selectionRefreshRequested, this, &TmainForm::request_selection_refresh);
+    connect(grid_, &GameGrid::playRequested, this, &TmainForm::play_current_game);
+    // "Delete Selected Games" arrives with the delete tool.
+    connect(grid_, &GameGrid::deleteRequested, this, [] {});
+    connect(grid_, &GameGrid::contextMenuRequested, this, &TmainForm::show_game_context_menu);
+    connect(picture_, &PictureBox::clicked, this, &TmainForm::play_current_game);
+    connect(picture_, &PictureBox::contextMenuRequested, this, &TmainForm::show_game_context_menu);
+
+    update_navigation_buttons(false);
+    resize(1100, 640);
+}
 
 StartupSteps& TmainForm::steps() {
     return *steps_;
@@ -110,6 +406,137 @@ void TmainForm::update_game_count() {
     games_->setText(QString::number(ctx_.lastUniqueNumber) + " Games");
 }
 
+QList<QWidget*> TmainForm::lockable_controls() const {
+    return {picture_,        grid_,          options_,      optionsCaption_, help_,
+            helpCaption_,    refresh_,       refreshCaption_, switch_,       switchCaption_,
+            findBox_,        next_,          previous_,     auto_,           delay_};
+}
+
+void TmainForm::disable_form_controls() {
+    for (QWidget* w : lockable_controls()) w->setEnabled(false);
+    if (panel_) panel_->stop_autoswitch();
+}
+
+void TmainForm::enable_form_controls() {
+    update_game_count();
+    for (QWidget* w : lockable_controls()) w->setEnabled(true);
+}
+
+void TmainForm::update_navigation_buttons(bool visible) {
+    next_->setVisible(visible);
+    previous_->setVisible(visible);
+}
+
+void TmainForm::update_autoswitch_button(bool on) {
+    auto_->set_on(on);
+}
+
+void TmainForm::request_selection_refresh() {
+    // A change during the wait does not restart it: the picture follows fast
+    // scrolling at most ten times a second and ends on the final row.
+    if (!selectionTimer_.isActive()) selectionTimer_.start();
+}
+
+void TmainForm::refresh_selection_now() {
+    selectionTimer_.stop();
+    if (selectionBusy_) return;
+    selectionBusy_ = true;
+    try {
+        panel_->show_selection(current_screenshot_game(ctx_));
+    } catch (...) {
+        // A picture that cannot be shown leaves the window as it was.
+    }
+    selectionBusy_ = false;
+}
+
+void TmainForm::play_current_game() {
+    if (!ctx_.table || ctx_.table->is_empty()) return;
+    launchHost_->launcher().launch_selected_game();
+}
+
+void TmainForm::gameOptionsClick() {
+    launchHost_->launcher().game_options();
+}
+
+// The info screen and the display modes arrive with the presentation
+// work; until then these commands have nothing to open.
+void TmainForm::helpClick() {}
+void TmainForm::switchClick() {}
+
+void TmainForm::add_to_find_lists(const std::string& description) {
+    findLists_.add(description);
+    rebuild_find_box_items();
+}
+
+void TmainForm::rebuild_active_find_list() {
+    findLists_.rebuild(ctx_.games);
+    rebuild_find_box_items();
+}
+
+void TmainForm::rebuild_find_box_items() {
+    const bool wasBusy = findBusy_;
+    findBusy_ = true;
+    findBox_->clear();
+    for (const std::string& entry : findLists_.active()) findBox_->addItem(latin1(entry));
+    findBox_->setCurrentIndex(findLists_.selected());
+    findBusy_ = wasBusy;
+}
+
+void TmainForm::findBoxChange(const QString& text) {
+    if (findBusy_ || !ctx_.table || ctx_.table->is_empty()) return;
+    findBusy_ = true;
+    try {
+        if (const auto position = find_box_target(ctx_, text.toLatin1().toStdString())) {
+            grid_->set_current_table_position(*position);
+            refresh_selection_now();
+        }
+    } catch (...) {
+    }
+    findBusy_ = false;
+}
+
+std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
+    auto menu = std::make_unique<QMenu>(this);
+    const auto add = [&](QMenu* m, const char* caption, std::function<void()> command) {
+        QAction* action = m->addAction(QString::fromLatin1(caption));
+        if (command) connect(action, &QAction::triggered, this, std::move(command));
+        return action;
+    };
+    QAction* play = add(menu.get(), "Play", [this] { play_current_game(); });
+    menu->setDefaultAction(play);
+    add(menu.get(), "Game Options", [this] { gameOptionsClick(); });
+    // The tools without a command here arrive with later work.
+    add(menu.get(), "Game Properties", nullptr);
+    add(menu.get(), "Edit Game Details", nullptr);
+    add(menu.get(), "Copy Selected Games To Another Folder", nullptr);
+    add(menu.get(), "Delete Selected Games", nullptr);
+    add(menu.get(), "Copy Game Screenshot Info to Clipboard", [this] { panel_->copy_location(); });
+    add(menu.get(), "Copy game run parameters to Clipboard",
+        [this] { launchHost_->copy_game_run_parameters(); });
+    add(menu.get(), "View/Edit Currently Displayed Screenshot",
+        [this] { panel_->view_current_picture(); });
+    add(menu.get(), "Take Screenshot", nullptr);
+    add(menu.get(), "Refresh Game List", [this] { refreshClick(); });
+    add(menu.get(), "Edit Game Display Grid Columns", nullptr);
+    QMenu* exportMenu = menu->addMenu("Export Game Display Grid Data or Game Info Files");
+    add(exportMenu, "Export Game Display Grid data to text, csv, Excel, HTML or XML file", nullptr);
+    add(exportMenu, "Create gameinfo.dat game info file for this emulator", nullptr);
+    add(menu.get(), "Import Additional Game Data", nullptr);
+    QMenu* explore = menu->addMenu("Explore Tavrin.exe Folders");
+    for (ExploreItem item : {ExploreItem::GameFolder, ExploreItem::ScreenshotFolder,
+                             ExploreItem::EmulatorFolder, ExploreItem::CopiedGames,
+                             ExploreItem::DeletedGames})
+        add(explore, explore_caption(item),
+            [this, item] { tav::explore(ctx_, item, panel_->current_folder()); });
+    return menu;
+}
+
+void TmainForm::show_game_context_menu(const QPoint& globalPos) {
+    if (!grid_->isEnabled()) return;
+    auto menu = make_game_context_menu();
+    menu->exec(globalPos);
+}
+
 bool TmainForm::show_emulator_scan_dialog(bool automatic) {
     TScanForm dialog(ctx_, this);
     return dialog.run(automatic);
@@ -117,7 +544,7 @@ bool TmainForm::show_emulator_scan_dialog(bool automatic) {
 
 void TmainForm::refreshClick() {
     // Busy flag: the command processes events while it scans.
-    if (refreshing_ || state_ != State::Ready) return;
+    if (refreshing_ || state_ != State::Ready || !refresh_->isEnabled()) return;
     refreshing_ = true;
     WindowRefreshSteps steps(*this, *steps_);
     refresh_command(ctx_, steps);
@@ -127,18 +554,57 @@ void TmainForm::refreshClick() {
     if (ctx_.flags.loadcancelled) terminate();
 }
 
+bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == background_) {
+        // Dragging the background moves the window, on release.
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton) {
+                const QPoint offset = e->globalPosition().toPoint() - pos();
+                drag_.press({offset.x(), offset.y()});
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+            const QPoint cursor = e->globalPosition().toPoint();
+            if (const auto to = drag_.release({cursor.x(), cursor.y()}, frameGeometry().width(),
+                                              frameGeometry().height(), screen.width(),
+                                              screen.height()))
+                move(to->x, to->y);
+        }
+    } else if (watched == findBox_->lineEdit() || watched == findBox_) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                play_current_game();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TmainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // A restore from the task bar is not a show of the program's own.
     if (event->spontaneous()) return;
     if (state_ == State::Created) {
         state_ = State::Loading;
+        QTimer::singleShot(0, this, &TmainForm::place_magnifier);
         // Run once the window is up and the event loop turns, so the splash
         // paints and the loading loops can see its close.
         QTimer::singleShot(0, this, &TmainForm::run_startup);
     } else if (ctx_.flags.reshow) {
         run_startup_sequence(ctx_, *steps_);
     }
+}
+
+void TmainForm::place_magnifier() {
+    const QRect picture = picture_->geometry();
+    magnifier_->move(picture.right() - magnifier_->width() + 1,
+                     picture.bottom() - magnifier_->height() + 1);
+    magnifier_->show();
+    magnifier_->raise();
 }
 
 void TmainForm::run_startup() {
@@ -158,6 +624,7 @@ void TmainForm::terminate() {
 void TmainForm::shut_down() {
     if (state_ != State::Ready) return;
     state_ = State::Closed;
+    selectionTimer_.stop();
     run_shutdown_sequence(ctx_, *steps_);
 }
 

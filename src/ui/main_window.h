@@ -1,20 +1,39 @@
-// The main window. For now it shows the number of games; its real content
-// (grid, picture, menus) comes with the presentation work. Showing it the
-// first time runs the start-up sequence under the splash; closing it runs
-// the shutdown sequence.
+// The main window: the game grid, the current game's picture, the
+// "Game Selector" find box of recently played games, the command buttons and
+// the game context menu. Showing it the first time runs the start-up
+// sequence under the splash; closing it runs the shutdown sequence.
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <memory>
+#include <string>
 
 #include "core/context.h"
+#include "ui/find_lists.h"
+#include "ui/main_form_rules.h"
+#include "ui/window_geometry.h"
 #include "ui/program_steps.h"
 
+class QAbstractButton;
+class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
+
+namespace tav {
+class GameGrid;
+}
 
 namespace tav::ui {
 
+class ImageButton;
+class SwitchImageButton;
+class MagnifierLens;
+class MainLaunchHost;
+class MainScanWindow;
+class PictureBox;
+class ScreenshotPanel;
 class TstartupForm;
 class WindowSteps;
 
@@ -36,7 +55,6 @@ public:
     TstartupForm* splash() const { return splash_; }
     StartupSteps& steps();
     QString gameCountText() const;
-    QPushButton* refreshButton() const { return refresh_; }
 
     // The Refresh command: the refresh dialog, the emulator scan when asked
     // for, then the game scan.
@@ -44,22 +62,103 @@ public:
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
+    // Plays the current game (double click, Enter, picture click, "Play").
+    void play_current_game();
+    // The game options button: the options dialog on the current game.
+    void gameOptionsClick();
+    // The help button: the info screen.
+    void helpClick();
+    // The display mode button: the next display mode.
+    void switchClick();
+
+    void disable_form_controls();
+    void enable_form_controls();
+    // Starts the 100 ms selection timer unless it is already running.
+    void request_selection_refresh();
+    // The selection timer's work: the current game's picture.
+    void refresh_selection_now();
+    // A started game's description goes first in the find box.
+    void add_to_find_lists(const std::string& description);
+    // The find box's text changed (typed or chosen): jump to that game.
+    void findBoxChange(const QString& text);
+    void rebuild_active_find_list();
+
+    // The game context menu, built afresh for each showing.
+    std::unique_ptr<QMenu> make_game_context_menu();
+
+    // For tests and the desktop harness.
+    GameGrid* grid() const { return grid_; }
+    PictureBox* picture() const { return picture_; }
+    ScreenshotPanel* screenshots() const { return panel_; }
+    QComboBox* findBox() const { return findBox_; }
+    ImageButton* refreshButton() const { return refresh_; }
+    ImageButton* optionsButton() const { return options_; }
+    ImageButton* closeButton() const { return close_; }
+    ImageButton* minimiseButton() const { return minimise_; }
+    MagnifierLens* magnifier() const { return magnifier_; }
+    const QTimer& selectionTimer() const { return selectionTimer_; }
+    const FindLists& findLists() const { return findLists_; }
+    MainLaunchHost& launchHost() { return *launchHost_; }
+    // Every control that disabling a long operation turns off.
+    QList<QWidget*> lockable_controls() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class WindowSteps;
+    friend class MainLaunchHost;
+    friend class MainScanWindow;
+    void build_controls();
+    void rebuild_find_box_items();
     void run_startup();
+    void place_magnifier();
     void terminate();
     void update_game_count();
+    void show_game_context_menu(const QPoint& globalPos);
+    void update_navigation_buttons(bool visible);
+    void update_autoswitch_button(bool on);
 
     Context& ctx_;
     State state_ = State::Created;
     TstartupForm* splash_;
-    QLabel* games_;
-    QPushButton* refresh_;
     std::unique_ptr<WindowSteps> steps_;
+    std::unique_ptr<MainLaunchHost> launchHost_;
+
+    QWidget* background_ = nullptr;
+    QLabel* games_ = nullptr;
+    QLabel* selectorLabel_ = nullptr;
+    QComboBox* findBox_ = nullptr;
+    GameGrid* grid_ = nullptr;
+    PictureBox* picture_ = nullptr;
+    ScreenshotPanel* panel_ = nullptr;
+    MagnifierLens* magnifier_ = nullptr;
+    ImageButton* options_ = nullptr;
+    ImageButton* refresh_ = nullptr;
+    ImageButton* help_ = nullptr;
+    ImageButton* switch_ = nullptr;
+    ImageButton* next_ = nullptr;
+    ImageButton* previous_ = nullptr;
+    SwitchImageButton* auto_ = nullptr;
+    QLabel* delay_ = nullptr;
+    ImageButton* minimise_ = nullptr;
+    ImageButton* close_ = nullptr;
+    ImageButton* font_ = nullptr;
+    QLabel* optionsCaption_ = nullptr;
+    QLabel* refreshCaption_ = nullptr;
+    QLabel* helpCaption_ = nullptr;
+    QLabel* switchCaption_ = nullptr;
+    QPushButton* randomAll_ = nullptr;
+    QPushButton* randomEmulator_ = nullptr;
+    QPushButton* randomStop_ = nullptr;
+
+    QTimer selectionTimer_;
+    FindLists findLists_;
+    WindowDrag drag_;
+    bool selectionBusy_ = false;  // a selection refresh is running
+    bool findBusy_ = false;       // a find box change is being handled or the list rewritten
     bool muted_ = false;
     bool refreshing_ = false;  // a Refresh command is running
 };

@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "discovery/scan_data.h"
 #include "qt_helpers.h"
+#include "ui/image_button.h"
 #include "ui/main_window.h"
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
@@ -73,7 +74,7 @@ TEST_F(MainWindowDiscoveryTest, RefreshFollowsTheChoice) {
     TmainForm w(*ctx);
     start(w);
     EXPECT_EQ(w.gameCountText(), "2 Games");
-    EXPECT_EQ(w.refreshButton()->text(), "Refresh");
+    EXPECT_EQ(w.refreshButton()->toolTip(), "Refresh the games list");
     folder.write("emu/gens/roms/golf.zip", "zip");
 
     // Escape: nothing happens.

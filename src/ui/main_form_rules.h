@@ -1,0 +1,50 @@
+// The main window's rules that need no widgets: the current-row getters,
+// the Explore submenu and the find box's jump to a game. The window classes call these and only draw.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/context.h"
+#include "info/screenshots.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+// --- the current row of the game table ("?" when the table is empty) ---
+
+std::string get_romname_from_stringgrid(const Context& ctx);
+std::string get_emuname_from_stringgrid(const Context& ctx);
+std::string get_romdesc_from_stringgrid(const Context& ctx);
+// What the picture rules need of the current row; nullopt on an empty table.
+std::optional<ScreenshotGame> current_screenshot_game(const Context& ctx);
+
+// --- "Explore Tavrin.exe Folders" ---
+
+enum class ExploreItem { GameFolder, ScreenshotFolder, EmulatorFolder, CopiedGames, DeletedGames };
+
+// The submenu's captions, in menu order.
+const char* explore_caption(ExploreItem item);
+// The message shown when the item has no folder.
+std::string explore_missing_message(ExploreItem item);
+
+// The folder an item opens for the current row (trimmed, as stored; may be
+// relative to the program folder); "" when it has none.
+// `currentPictureFolder` is the screenshot display's current folder.
+std::string explore_folder(Context& ctx, ExploreItem item, const std::string& currentPictureFolder);
+
+// Opens the item's folder in the desktop's file browser through `open`, or
+// tells the user why it cannot.
+void explore(Context& ctx, ExploreItem item, const std::string& currentPictureFolder,
+             const std::function<platform::ShellOpenResult(const std::string&)>& open =
+                 platform::shell_open);
+
+// --- the find box ---
+
+// Makes the first row (in table order) whose description equals `text`
+// trimmed, letter case counting, the table's current row and gives its
+// position; nullopt (current row unchanged) when none does or the table is empty.
+std::optional<int> find_box_target(Context& ctx, const std::string& text);
+
+}  // namespace tav

@@ -1,0 +1,139 @@
+// tavrin on a desktop: a copy of the real program in a fixture program
+// folder, started in a real X11 window. It opens on the game played last,
+// shows that game's picture, and closes the normal way when the system asks
+// it to end. The window is saved as test-artifacts/main_window.png.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "catalogue/game_table.h"
+#include "catalogue/list_files.h"
+#include "config/registry.h"
+#include "config/settings.h"
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace tav::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kTitle = "Tavrin.exe - Emulator Frontend";
+// The fixture picture's colour, rare enough to find in the window.
+const QColor kPictureColour(18, 201, 77);
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return done();
+}
+
+std::optional<platform::TopWindow> front_end_window() {
+    const auto windows = platform::list_top_windows();
+    if (!windows) return std::nullopt;
+    for (const auto& w : *windows)
+        if (w.title == kTitle && w.visible && w.width > 200) return w;
+    return std::nullopt;
+}
+
+GameRow game(const std::string& rom, const std::string& desc) {
+    GameRow g;
+    g.emuname = "Gens";
+    g.emurecno = 1;
+    g.romname = rom;
+    g.romdesc = desc;
+    g.year = "1991";
+    g.manufacturer = "Sega";
+    g.therompath = "gens/roms/";
+    return g;
+}
+
+class DesktopTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X11 display";
+        if (QStandardPaths::findExecutable("import").isEmpty())
+            GTEST_SKIP() << "ImageMagick's import is missing";
+        fs::copy_file(TAVRIN_GUI_BINARY, folder.path() + "tavrin");
+        // An emulator with two games and a picture of one of them.
+        folder.write("gens/gens.exe", "exe");
+        folder.write("gens/roms/sonic.zip", "zip");
+        folder.write("gens/roms/ecco.zip", "zip");
+        fs::create_directories(folder.path() + "gens/snap");
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(kPictureColour);
+        ASSERT_TRUE(picture.save(QString::fromStdString(folder.path() + "gens/snap/sonic.png")));
+        eemurec gens;
+        gens.description = "Gens";
+        gens.status = "Y";
+        gens.programfile = "gens.exe";
+        gens.programfolder = "gens/";
+        gens.gamefolders = {"gens/roms/"};
+        gens.extensions = "*.zip";
+        gens.screenshotfolders = {"gens/snap/"};
+        ctx->registry.emurecarray = {gens};
+        folder.mkdir("TAVCFG");
+        ASSERT_TRUE(save_other_emu_settings(*ctx));
+        // The saved catalogue, and Sonic played last.
+        ctx->games = {game("ecco.zip", "Ecco the Dolphin"), game("sonic.zip", "Sonic the Hedgehog")};
+        ctx->flags.gamelistchanged = true;
+        save_game_lists(*ctx);
+        ctx->settings.lastgame = "Sonic the Hedgehog";
+        ctx->settings.findhistory = {"Sonic the Hedgehog"};
+        ASSERT_TRUE(save_settings(*ctx));
+    }
+};
+
+TEST_F(DesktopTest, OpensOnTheLastGameWithItsPictureAndClosesOnRequest) {
+    QProcess tavrin;
+    tavrin.setProgram(QString::fromStdString(folder.path() + "tavrin"));
+    tavrin.setWorkingDirectory(QString::fromStdString(folder.path()));
+    tavrin.start();
+    ASSERT_TRUE(tavrin.waitForStarted(10000));
+    std::optional<platform::TopWindow> window;
+    ASSERT_TRUE(wait_until([&] { return (window = front_end_window()).has_value(); }, 30s))
+        << "the main window never appeared";
+
+    // The selection refresh shows the picture shortly after the window is ready.
+    const std::string artefactDir = TAVRIN_ARTIFACT_DIR;
+    fs::create_directories(artefactDir);
+    const QString shot = QString::fromStdString(artefactDir + "/main_window.png");
+    int pictureColoured = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            window = front_end_window();
+            if (!window) return false;
+            char id[32];
+            std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(window->handle));
+            if (QProcess::execute("import", {"-window", id, shot}) != 0) return false;
+            QImage image(shot);
+            pictureColoured = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) == kPictureColour) ++pictureColoured;
+            return pictureColoured > 300 * 200;
+        },
+        20s))
+        << "the game's picture is not in the window (" << pictureColoured << " pixels)";
+
+    // The system asks the program to end: it closes the normal way and saves.
+    ::kill(static_cast<pid_t>(tavrin.processId()), SIGTERM);
+    ASSERT_TRUE(tavrin.waitForFinished(20000));
+    EXPECT_EQ(tavrin.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tavrin.exitCode(), 0);
+    EXPECT_TRUE(folder.exists("TAVCFG/gridstatus1.TXT"));
+    EXPECT_NE(folder.read("TAVCFG/settings.txt").find("Sonic the Hedgehog"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tav::test
