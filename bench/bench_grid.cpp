@@ -1,7 +1,7 @@
 // The game grid with 100,000 games: the first sort by description with the
 // column read from the table (goal: under 200 ms), a re-sort, a sort by
 // size, one search keystroke (goal: under 20 ms), one filter keystroke and
-// grouping by manufacturer.
+// grouping by manufacturer; a find box keystroke (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include "ui/game_grid.h"
 #include "ui/game_grid_model.h"
 #include "ui/game_grid_proxy.h"
+#include "ui/main_form_rules.h"
 
 using namespace tav;
 
@@ -201,6 +202,35 @@ void BM_GroupByEmulator(benchmark::State& state) {
     group_by(state, GridColumn::emuname, true);
 }
 BENCHMARK(BM_GroupByEmulator)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the find box: the typed text is looked up as a whole
+// description (while typing it matches nothing; the last keystroke finds a
+// game). The index of descriptions is built on the first keystroke after
+// the rows change: BM_FindBoxFirstKeystroke.
+void BM_FindBoxKeystroke(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string wanted(f.ctx->games[kGames - 1].romdesc.view());
+    DescriptionIndex index;
+    find_box_target(*f.ctx, wanted, index);  // built once per change of the rows
+    bool hit = false;
+    for (auto _ : state) {
+        const std::string typed = hit ? wanted : wanted.substr(0, wanted.size() - 1);
+        benchmark::DoNotOptimize(find_box_target(*f.ctx, typed, index));
+        hit = !hit;
+    }
+    if (!find_box_target(*f.ctx, wanted, index)) state.SkipWithError("the game was not found");
+}
+BENCHMARK(BM_FindBoxKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_FindBoxFirstKeystroke(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string wanted(f.ctx->games[kGames - 1].romdesc.view());
+    for (auto _ : state) {
+        DescriptionIndex index;
+        benchmark::DoNotOptimize(find_box_target(*f.ctx, wanted, index));
+    }
+}
+BENCHMARK(BM_FindBoxFirstKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

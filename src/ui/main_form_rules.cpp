@@ -157,11 +157,27 @@ void explore(Context& ctx, ExploreItem item, const std::string& currentPictureFo
     }
 }
 
-std::optional<int> find_box_target(Context& ctx, const std::string& text) {
+std::optional<int> DescriptionIndex::first_position(const GameTable& table,
+                                                    const std::string& description) {
+    if (table_ != &table || generation_ != table.generation() || first_.empty()) {
+        table_ = &table;
+        generation_ = table.generation();
+        first_.clear();
+        std::vector<std::string> texts = table.column_texts(GameField::romdesc);
+        first_.reserve(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            first_.try_emplace(std::move(texts[i]), static_cast<int>(i));
+    }
+    const auto found = first_.find(description);
+    if (found == first_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<int> find_box_target(Context& ctx, const std::string& text,
+                                   DescriptionIndex& index) {
     if (!ctx.table || ctx.table->is_empty()) return std::nullopt;
-    if (!ctx.table->locate(GameField::romdesc, trim(text))) return std::nullopt;
-    const int position = ctx.table->current_position();
-    if (position < 0) return std::nullopt;
+    const auto position = index.first_position(*ctx.table, trim(text));
+    if (!position || !ctx.table->move_to(*position)) return std::nullopt;
     return position;
 }
 

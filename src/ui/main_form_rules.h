@@ -2,10 +2,13 @@
 // the Explore submenu and the find box's jump to a game. The window classes call these and only draw.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
+#include "catalogue/game_table.h"
 #include "core/context.h"
 #include "info/screenshots.h"
 #include "platform/platform.h"
@@ -42,9 +45,24 @@ void explore(Context& ctx, ExploreItem item, const std::string& currentPictureFo
 
 // --- the find box ---
 
+// The first table position of each description, built from one read of the
+// description column and rebuilt when the table's rows change, so each
+// keystroke in the find box is one lookup.
+class DescriptionIndex {
+public:
+    // nullopt when no row has exactly this description.
+    std::optional<int> first_position(const GameTable& table, const std::string& description);
+
+private:
+    const GameTable* table_ = nullptr;
+    std::uint64_t generation_ = 0;
+    std::unordered_map<std::string, int> first_;
+};
+
 // Makes the first row (in table order) whose description equals `text`
 // trimmed, letter case counting, the table's current row and gives its
 // position; nullopt (current row unchanged) when none does or the table is empty.
-std::optional<int> find_box_target(Context& ctx, const std::string& text);
+std::optional<int> find_box_target(Context& ctx, const std::string& text,
+                                   DescriptionIndex& index);
 
 }  // namespace tav

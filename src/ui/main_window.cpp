@@ -486,7 +486,7 @@ void TmainForm::findBoxChange(const QString& text) {
     if (findBusy_ || !ctx_.table || ctx_.table->is_empty()) return;
     findBusy_ = true;
     try {
-        if (const auto position = find_box_target(ctx_, text.toLatin1().toStdString())) {
+        if (const auto position = find_box_target(ctx_, text.toLatin1().toStdString(), descriptions_)) {
             grid_->set_current_table_position(*position);
             refresh_selection_now();
         }

@@ -157,6 +157,7 @@ private:
     QTimer selectionTimer_;
     FindLists findLists_;
     WindowDrag drag_;
+    DescriptionIndex descriptions_;  // the find box's lookup
     bool selectionBusy_ = false;  // a selection refresh is running
     bool findBusy_ = false;       // a find box change is being handled or the list rewritten
     bool muted_ = false;

@@ -122,16 +122,25 @@ TEST_F(MainFormRulesTest, RowGettersAnswerQuestionMarkOnAnEmptyTable) {
 }
 
 TEST_F(MainFormRulesTest, FindBoxJumpsToTheExactDescriptionOnly) {
-    EXPECT_FALSE(find_box_target(*ctx, "Sonic")) << "empty table";
+    DescriptionIndex index;
+    EXPECT_FALSE(find_box_target(*ctx, "Sonic", index)) << "empty table";
     add("Gens", "sonic.zip", "Sonic");
     add("Gens", "ecco.zip", "Ecco");
     add("Snes9x", "ecco.smc", "Ecco");
     ASSERT_TRUE(table->first());
-    EXPECT_EQ(find_box_target(*ctx, "  Ecco "), 1) << "trimmed; the first of two in table order";
+    EXPECT_EQ(find_box_target(*ctx, "  Ecco ", index), 1) << "trimmed; the first of two in table order";
     EXPECT_EQ(table->current_position(), 1);
-    EXPECT_FALSE(find_box_target(*ctx, "ECCO")) << "letter case counts";
-    EXPECT_FALSE(find_box_target(*ctx, "Sonic the Hedgehog"));
+    EXPECT_FALSE(find_box_target(*ctx, "ECCO", index)) << "letter case counts";
+    EXPECT_FALSE(find_box_target(*ctx, "Sonic the Hedgehog", index));
     EXPECT_EQ(table->current_position(), 1) << "a miss leaves the current row";
+    // The lookup follows the table's changes.
+    add("Gens", "sonic2.zip", "Sonic the Hedgehog");
+    EXPECT_EQ(find_box_target(*ctx, "Sonic the Hedgehog", index), 3);
+    ASSERT_TRUE(table->move_to(0));
+    ASSERT_TRUE(table->delete_current());
+    EXPECT_EQ(find_box_target(*ctx, "Ecco", index), 0);
+    EXPECT_EQ(find_box_target(*ctx, "Sonic the Hedgehog", index), 2);
+    EXPECT_FALSE(find_box_target(*ctx, "Sonic", index));
 }
 
 TEST_F(MainFormRulesTest, ExploreOpensEachItemsFolder) {
