@@ -12,11 +12,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "catalogue/game_table.h"
-#include "catalogue/list_files.h"
-#include "config/registry.h"
-#include "config/settings.h"
 #include "platform/platform.h"
+#include "support/front_end_fixture.h"
 #include "support/test_support.h"
 
 namespace tav::test {
@@ -46,18 +43,6 @@ std::optional<platform::TopWindow> front_end_window() {
     return std::nullopt;
 }
 
-GameRow game(const std::string& rom, const std::string& desc) {
-    GameRow g;
-    g.emuname = "Gens";
-    g.emurecno = 1;
-    g.romname = rom;
-    g.romdesc = desc;
-    g.year = "1991";
-    g.manufacturer = "Sega";
-    g.therompath = "gens/roms/";
-    return g;
-}
-
 class DesktopTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -65,32 +50,11 @@ protected:
         if (QStandardPaths::findExecutable("import").isEmpty())
             GTEST_SKIP() << "ImageMagick's import is missing";
         fs::copy_file(TAVRIN_GUI_BINARY, folder.path() + "tavrin");
-        // An emulator with two games and a picture of one of them.
-        folder.write("gens/gens.exe", "exe");
-        folder.write("gens/roms/sonic.zip", "zip");
-        folder.write("gens/roms/ecco.zip", "zip");
-        fs::create_directories(folder.path() + "gens/snap");
-        QImage picture(320, 240, QImage::Format_RGB32);
-        picture.fill(kPictureColour);
-        ASSERT_TRUE(picture.save(QString::fromStdString(folder.path() + "gens/snap/sonic.png")));
-        eemurec gens;
-        gens.description = "Gens";
-        gens.status = "Y";
-        gens.programfile = "gens.exe";
-        gens.programfolder = "gens/";
-        gens.gamefolders = {"gens/roms/"};
-        gens.extensions = "*.zip";
-        gens.screenshotfolders = {"gens/snap/"};
-        ctx->registry.emurecarray = {gens};
-        folder.mkdir("TAVCFG");
-        ASSERT_TRUE(save_other_emu_settings(*ctx));
-        // The saved catalogue, and Sonic played last.
-        ctx->games = {game("ecco.zip", "Ecco the Dolphin"), game("sonic.zip", "Sonic the Hedgehog")};
-        ctx->flags.gamelistchanged = true;
-        save_game_lists(*ctx);
-        ctx->settings.lastgame = "Sonic the Hedgehog";
-        ctx->settings.findhistory = {"Sonic the Hedgehog"};
-        ASSERT_TRUE(save_settings(*ctx));
+        // An emulator with two games, a picture of one of them, played last.
+        write_front_end_folder(folder, *ctx, "/bin/true",
+                               {{"ecco.zip", "Ecco the Dolphin", {}},
+                                {"sonic.zip", "Sonic the Hedgehog", kPictureColour}},
+                               {"Sonic the Hedgehog"});
     }
 };
 

@@ -25,7 +25,9 @@
 #include "catalogue/list_files.h"
 #include "config/registry.h"
 #include "config/settings.h"
+#include "support/front_end_fixture.h"
 #include "support/test_support.h"
+#include "ui_discovery/qt_helpers.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
 #include "ui/magnifier.h"
@@ -38,32 +40,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using ui::TmainForm;
-
-bool wait_for(const std::function<bool()>& done, int timeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using test::wait_for;
 
 // One colour per game's picture, so the shown picture tells which game it is.
 const QColor kSonicColour(18, 201, 77);
 const QColor kEccoColour(20, 60, 220);
-
-GameRow game(const std::string& rom, const std::string& desc) {
-    GameRow g;
-    g.emuname = "Gens";
-    g.emurecno = 1;
-    g.romname = rom;
-    g.romdesc = desc;
-    g.year = "1991";
-    g.manufacturer = "Sega";
-    g.therompath = "gens/roms/";
-    return g;
-}
 
 // An emulator "Gens" whose program is the stand-in emulator, three games of
 // which two have pictures, the saved lists, and Sonic played last.
@@ -72,42 +53,13 @@ protected:
     void SetUp() override {
         recordPath = folder.path() + "started.txt";
         ::setenv("TAVRIN_STANDIN_RECORD", recordPath.c_str(), 1);
-        fs::create_directories(folder.path() + "gens");
-        fs::copy_file(TAVRIN_STANDIN_PATH, folder.path() + "gens/gens");
-        for (const char* rom : {"sonic.zip", "ecco.zip", "columns.zip"})
-            folder.write(std::string("gens/roms/") + rom, "zip");
-        fs::create_directories(folder.path() + "gens/snap");
-        save_picture("gens/snap/sonic.png", kSonicColour);
-        save_picture("gens/snap/ecco.png", kEccoColour);
-        eemurec gens;
-        gens.description = "Gens";
-        gens.status = "Y";
-        gens.programfile = "gens";
-        gens.programfolder = "gens/";
-        gens.gamefolders = {"gens/roms/"};
-        gens.extensions = "*.zip";
-        gens.screenshotfolders = {"gens/snap/"};
-        gens.parameters = {"<gamedir><gamename>"};
-        ctx->registry.emurecarray = {gens};
-        folder.mkdir("TAVCFG");
-        ASSERT_TRUE(save_other_emu_settings(*ctx));
-        ctx->games = {game("columns.zip", "Columns"), game("ecco.zip", "Ecco the Dolphin"),
-                      game("sonic.zip", "Sonic the Hedgehog")};
-        ctx->flags.gamelistchanged = true;
-        save_game_lists(*ctx);
-        ctx->games.clear();
-        ctx->flags.gamelistchanged = false;
-        ctx->settings.lastgame = "Sonic the Hedgehog";
-        ctx->settings.findhistory = {"Sonic the Hedgehog", "A Game No Longer Found"};
-        ASSERT_TRUE(save_settings(*ctx));
+        write_front_end_folder(folder, *ctx, TAVRIN_STANDIN_PATH,
+                               {{"columns.zip", "Columns", {}},
+                                {"ecco.zip", "Ecco the Dolphin", kEccoColour},
+                                {"sonic.zip", "Sonic the Hedgehog", kSonicColour}},
+                               {"Sonic the Hedgehog", "A Game No Longer Found"});
     }
     void TearDown() override { ::unsetenv("TAVRIN_STANDIN_RECORD"); }
-
-    void save_picture(const std::string& rel, const QColor& colour) {
-        QImage picture(320, 240, QImage::Format_RGB32);
-        picture.fill(colour);
-        ASSERT_TRUE(picture.save(QString::fromStdString(folder.path() + rel)));
-    }
 
     void start(TmainForm& w) {
         w.show();
