@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing on Debian 12, builds, and then runs the front end,
-# the tests or the benchmarks:   scripts/setup.sh run|test|bench
+# the tests, the benchmarks or a demo catalogue:   scripts/setup.sh run|test|bench|demo
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,8 +45,32 @@ case "$what" in
       [ -x "$b" ] && "$b" --benchmark_min_time=0.5
     done
     ;;
+  demo)
+    # A program folder of its own with a stand-in NES emulator, a few games
+    # and their pictures, scanned as a user would, then the front end on it.
+    demo="$build/demo"
+    rm -rf "$demo"
+    mkdir -p "$demo/emulators/fceu/roms" "$demo/emulators/fceu/snap" "$demo/emulators/fceu/flyers"
+    cp "$build/bin/tavrin" "$demo/tavrin"
+    cp "$build/bin/tavrin-demo-emulator" "$demo/emulators/fceu/fceu"
+    colours=(red orange gold green teal blue purple magenta)
+    i=0
+    for game in "Castle Climber" "Dragon Valley" "Galaxy Patrol" "Mega Robot 2" \
+                "Puzzle Towers" "Rally Racer" "Super Plumber Bros" "Zelda Quest"; do
+      echo "demo" > "$demo/emulators/fceu/roms/$game.nes"
+      c=${colours[$i]}
+      convert -size 256x224 "gradient:$c-black" -fill white \
+        -draw "circle $((60 + i * 18)),112 $((90 + i * 18)),112" "$demo/emulators/fceu/snap/$game.png"
+      convert -size 200x280 "gradient:white-$c" -fill black \
+        -draw "rectangle 30,30 170,$((80 + i * 20))" "$demo/emulators/fceu/flyers/$game.png"
+      i=$((i + 1))
+    done
+    "$build/bin/tavrin-cli" --program-folder "$demo" scan-emulators "$demo/emulators"
+    "$build/bin/tavrin-cli" --program-folder "$demo" rebuild
+    exec "$demo/tavrin"
+    ;;
   *)
-    echo "usage: scripts/setup.sh run|test|bench" >&2
+    echo "usage: scripts/setup.sh run|test|bench|demo" >&2
     exit 2
     ;;
 esac
