@@ -143,6 +143,9 @@ public:
     WindowSteps(Context& ctx, TmainForm& form)
         : ProgramSteps(ctx), form_(form), scanWindow_(form, *this) {}
 
+    void clear_screenshot_folders() override {
+        if (form_.panel_) form_.panel_->clear_folders();
+    }
     void reset_main_form_state() override {
         form_.muted_ = false;
         form_.drag_.reset();

@@ -24,6 +24,14 @@ std::optional<ScreenshotGame> ScreenshotPanel::current_row() const {
     return rowProvider_ ? rowProvider_() : lastRow_;
 }
 
+void ScreenshotPanel::clear_folders() {
+    const bool wasVisible = state_.navigationVisible;
+    state_.picturefolders.clear();
+    state_.currentpicture = 1;
+    state_.navigationVisible = false;
+    sync_navigation(wasVisible);
+}
+
 std::string ScreenshotPanel::current_folder() const {
     return current_picture_folder(state_);
 }

@@ -54,6 +54,9 @@ public:
     void view_current_picture();
     void copy_location();
 
+    // Forgets the current game's picture folders (start-up and shutdown).
+    void clear_folders();
+
     std::string current_folder() const;
     const ScreenshotState& state() const { return state_; }
     PictureBox* box() const { return box_; }
