@@ -1,9 +1,7 @@
 #include "ui/main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +24,7 @@
 #include "ui/image_button.h"
 #include "ui/launch_qt.h"
 #include "ui/magnifier.h"
+#include "ui/main_window_steps.h"
 #include "ui/picture_box.h"
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
@@ -61,146 +60,6 @@ protected:
 };
 
 }  // namespace
-
-// The launch as this window has it: find box, grid focus, selection refresh
-// and the picture folder.
-class MainLaunchHost : public QtLaunchHost {
-public:
-    MainLaunchHost(Context& ctx, TmainForm& form) : QtLaunchHost(ctx, &form, &form), form_(form) {}
-
-    void add_to_active_find_list(const std::string& description) override {
-        form_.findLists_.add_to_active(description);
-        form_.rebuild_find_box_items();
-    }
-    void focus_game_grid() override {
-        if (form_.grid_) form_.grid_->setFocus();
-    }
-    void refresh_selection_now() override { form_.refresh_selection_now(); }
-    void request_selection_refresh() override { form_.request_selection_refresh(); }
-    std::string current_picture_folder() override {
-        return form_.panel_ ? form_.panel_->current_folder() : std::string();
-    }
-
-private:
-    TmainForm& form_;
-};
-
-// The window's share of the catalogue refresh and the game scan.
-class MainScanWindow : public GameScanWindow {
-public:
-    MainScanWindow(TmainForm& form, ProgramSteps& steps) : form_(form), steps_(steps) {}
-
-    void begin_catalogue_refresh() override {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The grid lets go of the table while it is emptied and filled.
-        form_.grid_->set_table(nullptr);
-        form_.randomAll_->hide();
-        form_.randomEmulator_->hide();
-        form_.randomStop_->hide();
-    }
-    void end_catalogue_refresh() override {
-        QApplication::restoreOverrideCursor();
-        form_.grid_->set_table(form_.ctx_.table);
-        form_.randomAll_->show();
-        form_.randomEmulator_->show();
-        form_.randomStop_->show();
-    }
-    void show_game_count(const std::string&, const std::string&) override {
-        form_.update_game_count();
-    }
-    void rebuild_active_find_list() override { form_.rebuild_active_find_list(); }
-    void empty_active_find_list() override {
-        form_.findLists_.rebuild({});
-        form_.rebuild_find_box_items();
-    }
-    void disable_form_controls() override { form_.disable_form_controls(); }
-    void enable_form_controls() override { form_.enable_form_controls(); }
-    void show_busy_cursor() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    void restore_cursor() override { QApplication::restoreOverrideCursor(); }
-    void select_find_entry(const std::optional<std::string>& text) override {
-        form_.findBusy_ = true;
-        const int index = text ? form_.findBox_->findText(latin1(*text), Qt::MatchExactly) : -1;
-        form_.findBox_->setCurrentIndex(index);
-        form_.findBusy_ = false;
-    }
-    void load_mame_game_settings(const std::string& romname) override {
-        steps_.load_mame_game_settings(romname);
-    }
-    void start_selection_timer() override {
-        // The table moved to the last game played; the grid follows it.
-        if (form_.ctx_.table) form_.grid_->set_current_table_position(form_.ctx_.table->current_position());
-        form_.request_selection_refresh();
-    }
-
-private:
-    TmainForm& form_;
-    ProgramSteps& steps_;
-};
-
-// The steps that belong to the windows; the rest come from ProgramSteps.
-class WindowSteps : public ProgramSteps {
-public:
-    WindowSteps(Context& ctx, TmainForm& form)
-        : ProgramSteps(ctx), form_(form), scanWindow_(form, *this) {}
-
-    void clear_screenshot_folders() override {
-        if (form_.panel_) form_.panel_->clear_folders();
-    }
-    void reset_main_form_state() override {
-        form_.muted_ = false;
-        form_.drag_.reset();
-        form_.findLists_.rebuild({});
-        form_.rebuild_find_box_items();
-    }
-    void disable_form_controls() override { form_.disable_form_controls(); }
-    void enable_form_controls() override { form_.enable_form_controls(); }
-    // The splash while starting; the progress window in a Refresh.
-    Progress& load_progress() override {
-        return form_.state_ == TmainForm::State::Ready ? ctx_.progress
-                                                       : static_cast<Progress&>(*form_.splash_);
-    }
-    void show_game_count() override { form_.update_game_count(); }
-    // There is no sound engine yet: the program starts silent.
-    void start_sounds() override { ctx_.flags.soundsavailable = false; }
-    void setup_startup_sound_check_box() override {
-        if (ctx_.flags.soundsavailable)
-            form_.splash_->show_sound_check_box(!ctx_.settings.nostartupsounds);
-        else
-            form_.splash_->hide_sound_check_box();
-    }
-    void show_splash() override { form_.splash_->begin(); }
-    void close_splash() override { form_.splash_->finish(); }
-    bool sounds_muted() override { return form_.muted_; }
-    void terminate_application() override { form_.terminate(); }
-    void process_pending_messages() override { QCoreApplication::processEvents(); }
-    // The welcome scan of the first start.
-    void emulator_scan_dialog_automatic() override { form_.show_emulator_scan_dialog(true); }
-    void restore_grid_layout(const std::string& file, const std::string& name) override {
-        form_.grid_->restore_layout(file, name);
-    }
-    void save_grid_layout(const std::string& file, const std::string& name) override {
-        form_.grid_->save_layout(file, name);
-    }
-    void apply_current_find_entry() override { form_.findBoxChange(form_.findBox_->currentText()); }
-    void stop_picture_switch_timer() override {
-        if (form_.panel_) form_.panel_->stop_autoswitch();
-    }
-    void close_game_table() override {
-        form_.grid_->set_table(nullptr);
-        ProgramSteps::close_game_table();
-    }
-    void open_game_table_for_grid() {
-        open_game_table();
-        form_.grid_->set_table(ctx_.table);
-    }
-
-protected:
-    GameScanWindow& scan_window() override { return scanWindow_; }
-
-private:
-    TmainForm& form_;
-    MainScanWindow scanWindow_;
-};
 
 namespace {
 
