@@ -1,17 +1,8 @@
 #include "ui/game_grid_model.h"
 
-#include <string>
+#include "ui/qt_text.h"
 
 namespace tav {
-
-namespace {
-
-// The table's texts are 8-bit; Latin-1 maps every byte to a character.
-QString to_qstring(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
 
 // --- GameGridModel ---
 
@@ -58,8 +49,6 @@ QVariant GameGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return display_text(table_->row_at(index.row()), column);
-        case SortRole:
-            return sort_value(table_->row_at(index.row()), column);
         case Qt::TextAlignmentRole: {
             const FieldType type = game_field_info(grid_column_info(column).field).type;
             if (type == FieldType::Integer || type == FieldType::Real)
@@ -86,23 +75,7 @@ Qt::ItemFlags GameGridModel::flags(const QModelIndex& index) const {
 
 QString GameGridModel::display_text(const TableRow& row, GridColumn column) {
     // The date is held as "YYYY-MM-DD" and the size in kilobytes, as shown.
-    return to_qstring(field_text(row, grid_column_info(column).field));
-}
-
-QVariant GameGridModel::sort_value(const TableRow& row, GridColumn column) {
-    const GameField field = grid_column_info(column).field;
-    switch (field) {
-        case GameField::uniquenumber:
-            return static_cast<double>(row.uniquenumber);
-        case GameField::emurecno:
-            return static_cast<double>(row.game.emurecno.get());
-        case GameField::thefilesize:
-            return static_cast<double>(row.game.thefilesize.get());
-        case GameField::date:
-            return date_serial(date_from_row_text(row.game.date.view()));
-        default:
-            return to_qstring(field_text(row, field));
-    }
+    return ui::game_text(field_text(row, grid_column_info(column).field));
 }
 
 }  // namespace tav

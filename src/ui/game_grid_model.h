@@ -16,10 +16,6 @@ namespace tav {
 class GameGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The value sorting compares: a number for numeric fields, the date
-    // serial for the date, the text otherwise.
-    static constexpr int SortRole = Qt::UserRole + 1;
-
     // The table must outlive the model (or be detached with set_table(nullptr)).
     explicit GameGridModel(GameTable* table, QObject* parent = nullptr);
     ~GameGridModel() override;
@@ -38,9 +34,8 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The shown text and the sort value of a row's column.
+    // The shown text of a row's column.
     static QString display_text(const TableRow& row, GridColumn column);
-    static QVariant sort_value(const TableRow& row, GridColumn column);
 
 private:
     GameTable* table_ = nullptr;

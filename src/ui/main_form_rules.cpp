@@ -175,8 +175,11 @@ std::optional<int> DescriptionIndex::first_position(const GameTable& table,
 
 std::optional<int> find_box_target(Context& ctx, const std::string& text,
                                    DescriptionIndex& index) {
-    if (!ctx.table || ctx.table->is_empty()) return std::nullopt;
-    const auto position = index.first_position(*ctx.table, trim(text));
+    const std::string wanted = trim(text);
+    // No game has an empty description worth jumping to; the index is not
+    // built for it (the start-up runs the box once, often with no history).
+    if (wanted.empty() || !ctx.table || ctx.table->is_empty()) return std::nullopt;
+    const auto position = index.first_position(*ctx.table, wanted);
     if (!position || !ctx.table->move_to(*position)) return std::nullopt;
     return position;
 }

@@ -26,6 +26,7 @@
 #include "ui/magnifier.h"
 #include "ui/main_window_steps.h"
 #include "ui/picture_box.h"
+#include "ui/qt_text.h"
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
 #include "ui/screenshot_panel.h"
@@ -36,11 +37,6 @@ namespace tav::ui {
 namespace {
 
 constexpr int kSelectionDelayMs = 100;
-
-// The table's texts are 8-bit; Latin-1 maps every byte to one character.
-QString latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A text caption beside a button that runs the button's command when clicked.
 class CaptionLabel : public QLabel {
@@ -325,11 +321,6 @@ void TmainForm::gameOptionsClick() {
 void TmainForm::helpClick() {}
 void TmainForm::switchClick() {}
 
-void TmainForm::add_to_find_lists(const std::string& description) {
-    findLists_.add(description);
-    rebuild_find_box_items();
-}
-
 void TmainForm::rebuild_active_find_list() {
     findLists_.rebuild(ctx_.games);
     rebuild_find_box_items();
@@ -339,7 +330,7 @@ void TmainForm::rebuild_find_box_items() {
     const bool wasBusy = findBusy_;
     findBusy_ = true;
     findBox_->clear();
-    for (const std::string& entry : findLists_.active()) findBox_->addItem(latin1(entry));
+    for (const std::string& entry : findLists_.active()) findBox_->addItem(game_text(entry));
     findBox_->setCurrentIndex(findLists_.selected());
     findBusy_ = wasBusy;
 }
@@ -348,7 +339,7 @@ void TmainForm::findBoxChange(const QString& text) {
     if (findBusy_ || !ctx_.table || ctx_.table->is_empty()) return;
     findBusy_ = true;
     try {
-        if (const auto position = find_box_target(ctx_, text.toLatin1().toStdString(), descriptions_)) {
+        if (const auto position = find_box_target(ctx_, from_game_text(text), descriptions_)) {
             grid_->set_current_table_position(*position);
             refresh_selection_now();
         }

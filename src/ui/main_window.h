@@ -77,8 +77,6 @@ public:
     void request_selection_refresh();
     // The selection timer's work: the current game's picture.
     void refresh_selection_now();
-    // A started game's description goes first in the find box.
-    void add_to_find_lists(const std::string& description);
     // The find box's text changed (typed or chosen): jump to that game.
     void findBoxChange(const QString& text);
     void rebuild_active_find_list();

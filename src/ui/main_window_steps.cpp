@@ -9,19 +9,11 @@
 #include "discovery/game_scan.h"
 #include "ui/game_grid.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "ui/screenshot_panel.h"
 #include "ui/startup_form.h"
 
 namespace tav::ui {
-
-namespace {
-
-// The table's texts are 8-bit; Latin-1 maps every byte to one character.
-QString latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
 
 MainLaunchHost::MainLaunchHost(Context& ctx, TmainForm& form)
     : QtLaunchHost(ctx, &form, &form), form_(form) {}
@@ -81,7 +73,7 @@ public:
     void restore_cursor() override { QApplication::restoreOverrideCursor(); }
     void select_find_entry(const std::optional<std::string>& text) override {
         form_.findBusy_ = true;
-        const int index = text ? form_.findBox_->findText(latin1(*text), Qt::MatchExactly) : -1;
+        const int index = text ? form_.findBox_->findText(game_text(*text), Qt::MatchExactly) : -1;
         form_.findBox_->setCurrentIndex(index);
         form_.findBusy_ = false;
     }

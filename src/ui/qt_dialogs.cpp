@@ -71,14 +71,6 @@ Answer escape_answer(Buttons buttons) {
 
 }  // namespace
 
-QString to_qstring(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string from_qstring(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
-
 Answer QtDialogs::message(const std::string& text, Icon icon, Buttons buttons,
                           Answer defaultAnswer) {
     QMessageBox box(to_qt(icon), "Tavrin", to_qstring(text), to_qt(buttons), owner_.data());

@@ -5,12 +5,9 @@
 #include <QWidget>
 
 #include "core/host.h"
+#include "ui/qt_text.h"
 
 namespace tav::ui {
-
-// Text of the program (8-bit) to Qt and back.
-QString to_qstring(const std::string& text);
-std::string from_qstring(const QString& text);
 
 class QtDialogs : public Dialogs {
 public:

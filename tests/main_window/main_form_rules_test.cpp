@@ -10,6 +10,7 @@
 
 #include "catalogue/game_table.h"
 #include "config/registry.h"
+#include "support/front_end_fixture.h"
 #include "support/test_support.h"
 #include "ui/window_geometry.h"
 
@@ -85,13 +86,7 @@ protected:
         folder.write("gens/gens.exe", "exe");
         folder.write("gens/roms/sonic.zip", "zip");
         folder.write("gens/snap/sonic.png", "png");
-        eemurec gens;
-        gens.description = "Gens";
-        gens.status = "Y";
-        gens.programfile = "gens.exe";
-        gens.programfolder = "gens/";
-        gens.gamefolders = {"gens/roms/"};
-        gens.extensions = "*.zip";
+        eemurec gens = gens_record("gens.exe");
         gens.screenshotfolders = {"", "gens/snap/"};
         ctx->registry.emurecarray.push_back(gens);
         clear_find_emulator_cache(*ctx);
@@ -132,6 +127,7 @@ TEST_F(MainFormRulesTest, FindBoxJumpsToTheExactDescriptionOnly) {
     EXPECT_EQ(table->current_position(), 1);
     EXPECT_FALSE(find_box_target(*ctx, "ECCO", index)) << "letter case counts";
     EXPECT_FALSE(find_box_target(*ctx, "Sonic the Hedgehog", index));
+    EXPECT_FALSE(find_box_target(*ctx, "  ", index));
     EXPECT_EQ(table->current_position(), 1) << "a miss leaves the current row";
     // The lookup follows the table's changes.
     add("Gens", "sonic2.zip", "Sonic the Hedgehog");

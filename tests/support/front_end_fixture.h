@@ -39,6 +39,21 @@ inline GameRow gens_game(const std::string& rom, const std::string& desc) {
     return g;
 }
 
+// The registry record of the emulator "Gens" in gens/: games in
+// gens/roms/*.zip, pictures in gens/snap/, started as "<gamedir><gamename>".
+inline eemurec gens_record(const std::string& programFile) {
+    eemurec gens;
+    gens.description = "Gens";
+    gens.status = "Y";
+    gens.programfile = programFile;
+    gens.programfolder = "gens/";
+    gens.gamefolders = {"gens/roms/"};
+    gens.extensions = "*.zip";
+    gens.screenshotfolders = {"gens/snap/"};
+    gens.parameters = {"<gamedir><gamename>"};
+    return gens;
+}
+
 // Writes the folder. `program` is copied to gens/gens, the emulator's
 // program, started as "<gamedir><gamename>". `history` is the find history,
 // whose first entry was played last. Leaves ctx's game list empty.
@@ -57,16 +72,7 @@ inline void write_front_end_folder(const TempFolder& folder, Context& ctx,
         const std::string name = game.romname.substr(0, game.romname.rfind('.')) + ".png";
         ASSERT_TRUE(picture.save(QString::fromStdString(folder.path() + "gens/snap/" + name)));
     }
-    eemurec gens;
-    gens.description = "Gens";
-    gens.status = "Y";
-    gens.programfile = "gens";
-    gens.programfolder = "gens/";
-    gens.gamefolders = {"gens/roms/"};
-    gens.extensions = "*.zip";
-    gens.screenshotfolders = {"gens/snap/"};
-    gens.parameters = {"<gamedir><gamename>"};
-    ctx.registry.emurecarray = {gens};
+    ctx.registry.emurecarray = {gens_record("gens")};
     folder.mkdir("TAVCFG");
     ASSERT_TRUE(save_other_emu_settings(ctx));
     ctx.games.clear();

@@ -161,8 +161,8 @@ TEST_F(GameGridModelTest, SortsDatesAndRecordNumbersByValue) {
     proxy.sort(static_cast<int>(GridColumn::date));
     const auto dates = column_texts(proxy, GridColumn::date);
     EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end()));
-    EXPECT_EQ(model.index(0, static_cast<int>(GridColumn::date)).data(GameGridModel::SortRole),
-              QVariant(date_serial({2001, 2, 2})));
+    // Dates are compared as their serial numbers.
+    EXPECT_EQ(table->column_numbers(GameField::date).front(), date_serial({2001, 2, 2}));
 }
 
 TEST_F(GameGridModelTest, FiltersDescriptionsIgnoringCaseAndKeepsTheSort) {
