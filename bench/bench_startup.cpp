@@ -56,7 +56,6 @@ int run_child(int argc, char** argv, const std::string& folder) {
     bench::QuietDialogs dialogs;
     NullProgress progress;
     Context ctx(folder, dialogs, progress);
-    install_catalogue_hooks(ctx);
     platform::set_current_folder(ctx.programFolder);
     check_readonly_marker(ctx);
     ui::TmainForm form(ctx);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/game_row.h"
+#include "records/game_row.h"
 #include "catalogue/game_table.h"
 #include "core/context.h"
 #include "core/host.h"

@@ -1,3 +1,4 @@
+#include "catalogue/builtin_data.h"
 #include "app/cli_commands.h"
 
 #include "config/registry.h"
@@ -26,7 +27,7 @@ std::unique_ptr<GameTable> start_up_to_registry(Context& ctx) {
     auto table = open_game_table(ctx);
     if (!table) return nullptr;
     load_settings(ctx, true);
-    load_other_emu_settings(ctx);
+    if (load_other_emu_settings(ctx)) write_registry_gameinfo_files(ctx);
     return table;
 }
 

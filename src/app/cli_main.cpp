@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
         tav::cli::StderrDialogs dialogs;
         tav::NullProgress progress;
         tav::Context ctx(programFolder, dialogs, progress);
-        tav::install_catalogue_hooks(ctx);
         tav::platform::set_current_folder(ctx.programFolder);
         try {
             return c.run(ctx, rest);

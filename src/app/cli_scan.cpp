@@ -2,6 +2,7 @@
 // what it finds, saves emus.txt and prints the result lines.
 #include <iostream>
 
+#include "catalogue/builtin_data.h"
 #include "app/cli_commands.h"
 #include "config/registry.h"
 #include "config/settings.h"
@@ -54,7 +55,7 @@ int cmd_scan_emulators(Context& ctx, const Args& args) {
     set_copy_delete_defaults(ctx);
     load_settings(ctx, true);
     make_folder(ctx.tavcfg());
-    load_other_emu_settings(ctx);
+    if (load_other_emu_settings(ctx)) write_registry_gameinfo_files(ctx);
 
     // The non-game folder list the dialog would show; the check boxes from the flags.
     ScanOptions options = initial_scan_options(ctx);

@@ -2,6 +2,7 @@
 // the front end holds them after start-up, in their file format on stdout.
 #include <iostream>
 
+#include "catalogue/builtin_data.h"
 #include "app/cli_commands.h"
 #include "config/registry.h"
 #include "config/settings.h"
@@ -41,7 +42,7 @@ int cmd_settings(Context& ctx, const Args& args) {
 
 int cmd_emulators(Context& ctx, const Args& args) {
     if (!args.empty()) return usage_error("emulators", args);
-    load_other_emu_settings(ctx);
+    if (load_other_emu_settings(ctx)) write_registry_gameinfo_files(ctx);
     return write_out(emus_file_text(ctx));
 }
 

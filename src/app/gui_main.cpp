@@ -38,7 +38,6 @@ int main(int argc, char** argv) {
     ui::QtDialogs dialogs;
     ui::ProgressWindow progress;
     Context ctx(programFolder, dialogs, progress);
-    install_catalogue_hooks(ctx);
 
     if (!platform::set_current_folder(ctx.programFolder)) {
         ctx.dialogs.message(startup_error_message(ctx, "the program folder cannot be opened"),

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "config/registry.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "data/builtin_blobs.h"
@@ -114,11 +115,9 @@ bool write_builtin_gameinfo(Context& ctx, const std::string& folder, const std::
     return platform::replace_file_atomically(target, *text + "\r\n");
 }
 
-void install_catalogue_hooks(Context& ctx) {
-    ctx.hooks.writeBuiltinGameInfo = [](Context& c, const std::string& folder,
-                                        const std::string& programFile) {
-        write_builtin_gameinfo(c, folder, programFile, false);
-    };
+void write_registry_gameinfo_files(Context& ctx) {
+    for (const auto& target : registry_gameinfo_targets(ctx))
+        write_builtin_gameinfo(ctx, target.folder, target.programFile, false);
 }
 
 }  // namespace tav

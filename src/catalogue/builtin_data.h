@@ -46,8 +46,8 @@ bool has_builtin_gameinfo(std::string_view programFile);
 bool write_builtin_gameinfo(Context& ctx, const std::string& folder, const std::string& programFile,
                             bool overwrite);
 
-// Lets the lower subsystems reach the catalogue through ctx.hooks: the
-// emulator registry's save writes the built-in gameinfo.dat files.
-void install_catalogue_hooks(Context& ctx);
+// After a save of the emulator registry: the built-in gameinfo.dat of every
+// record's program folder, where none exists yet.
+void write_registry_gameinfo_files(Context& ctx);
 
 }  // namespace tav

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/game_discovery.h"
-#include "catalogue/game_row.h"
+#include "records/game_row.h"
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
 #include "config/config_files.h"

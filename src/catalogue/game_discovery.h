@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "config/emulator_record.h"
+#include "records/emulator_record.h"
 
 namespace tav::platform {
 class FolderFiles;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/game_row.h"
+#include "records/game_row.h"
 
 namespace tav {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/mame_options_record.h"
+#include "records/mame_options_record.h"
 #include "core/context.h"
 
 namespace tav {

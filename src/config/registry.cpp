@@ -133,7 +133,7 @@ GameFolder search_folders(const Context& ctx, const std::vector<std::string>& fo
 
 // --- the file ---
 
-void load_other_emu_settings(Context& ctx) {
+bool load_other_emu_settings(Context& ctx) {
     auto& records = ctx.registry.emurecarray;
     records.assign(1, eemurec{});
     // Numbers may change with the new content.
@@ -166,10 +166,10 @@ void load_other_emu_settings(Context& ctx) {
         rec.status = "N";
         changed.push_back("* " + rec.description);
     }
-    if (!changed.empty()) {
-        save_other_emu_settings(ctx);
-        show_deactivation_warning(ctx, changed);
-    }
+    if (changed.empty()) return false;
+    const bool saved = save_other_emu_settings(ctx);
+    show_deactivation_warning(ctx, changed);
+    return saved;
 }
 
 std::string emus_file_text(const Context& ctx) {
@@ -204,16 +204,16 @@ bool save_other_emu_settings(Context& ctx) {
     if (ctx.flags.readonlymode) return false;
     if (!platform::replace_file_atomically(tavcfg_file(ctx, kEmusFileName), emus_file_text(ctx)))
         return false;
-    if (ctx.hooks.writeBuiltinGameInfo) {
-        // Copies: the hook may change the registry it is handed with ctx.
-        const auto records = ctx.registry.emurecarray;
-        for (const auto& rec : records) {
-            if (is_blank_record(rec)) continue;
-            ctx.hooks.writeBuiltinGameInfo(ctx, resolve_path(ctx, relative(ctx, rec.programfolder)),
-                                           rec.programfile);
-        }
-    }
     return true;
+}
+
+std::vector<GameInfoTarget> registry_gameinfo_targets(const Context& ctx) {
+    std::vector<GameInfoTarget> targets;
+    for (const auto& rec : ctx.registry.emurecarray) {
+        if (is_blank_record(rec)) continue;
+        targets.push_back({resolve_path(ctx, relative(ctx, rec.programfolder)), rec.programfile});
+    }
+    return targets;
 }
 
 bool is_blank_record(const eemurec& rec) {
@@ -423,6 +423,7 @@ bool delete_emulator_record(Context& ctx, int& current) {
                             Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
         return false;
     records[static_cast<std::size_t>(current) - 1] = eemurec{};
+    // The caller writes the built-in gameinfo.dat files, as after any save.
     save_other_emu_settings(ctx);
     load_other_emu_settings(ctx);
     current = std::min(current, static_cast<int>(ctx.registry.emurecarray.size()));

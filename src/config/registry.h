@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/emulator_record.h"
+#include "records/emulator_record.h"
 #include "core/context.h"
 
 namespace tav {
@@ -32,10 +32,21 @@ inline constexpr std::size_t kExtensionCapacity = 10;
 // Replaces the registry with emus.txt (one blank record when it is missing),
 // then makes every active record that fails validate_emulator inactive,
 // rewrites the file and shows one warning listing them.
-void load_other_emu_settings(Context& ctx);
+// Answers whether it rewrote the file (the caller then writes the built-in
+// gameinfo.dat files, as after any save).
+bool load_other_emu_settings(Context& ctx);
 // Writes the non-blank records, renumbered from 1; nothing in read-only mode.
-// After each record asks ctx.hooks.writeBuiltinGameInfo for its folder.
+// After a save the caller writes each record's built-in gameinfo.dat
+// (`write_registry_gameinfo_files` of the catalogue).
 bool save_other_emu_settings(Context& ctx);
+// Where a saved registry wants its built-in gameinfo.dat files: each
+// non-blank record's program folder (absolute) and program file.
+struct GameInfoTarget {
+    std::string folder;
+    std::string programFile;
+    bool operator==(const GameInfoTarget&) const = default;
+};
+std::vector<GameInfoTarget> registry_gameinfo_targets(const Context& ctx);
 // The exact bytes save_other_emu_settings writes.
 std::string emus_file_text(const Context& ctx);
 

@@ -4,14 +4,13 @@
 // tavrin-cli build their own over a program folder of their choice.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "catalogue/game_row.h"
-#include "config/emulator_record.h"
-#include "config/mame_options_record.h"
-#include "config/settings_record.h"
+#include "records/game_row.h"
+#include "records/emulator_record.h"
+#include "records/mame_options_record.h"
+#include "records/settings_record.h"
 #include "core/host.h"
 
 namespace tav {
@@ -28,17 +27,6 @@ struct Flags {
     bool reshow = false;           // display-mode switch: do not run start-up again
     bool terminating = false;      // the application was told to end
     bool delaying = false;         // a delay() is waiting; a nested one returns at once
-};
-
-struct Context;
-
-// Calls from a lower subsystem into a higher one. They stay empty (and the
-// call does nothing) until the program wires them at start.
-struct Hooks {
-    // Writes the built-in gameinfo.dat for a known program into its folder,
-    // without replacing an existing file.
-    std::function<void(Context&, const std::string& folder, const std::string& programFile)>
-        writeBuiltinGameInfo;
 };
 
 struct Context {
@@ -65,8 +53,6 @@ struct Context {
 
     // The game table, owned by whoever opened it (front end, cli, test).
     GameTable* table = nullptr;
-
-    Hooks hooks;
 };
 
 }  // namespace tav

@@ -388,7 +388,10 @@ ScanResult run_emulator_scan(Context& ctx, const ScanOptions& options, Progress&
             result.registrySaved = save_other_emu_settings(ctx);
             // Reloading after a failed save (or in read-only mode) would
             // throw away what the scan just registered.
-            if (result.registrySaved) load_other_emu_settings(ctx);
+            if (result.registrySaved) {
+                write_registry_gameinfo_files(ctx);
+                load_other_emu_settings(ctx);
+            }
             const auto& records = ctx.registry.emurecarray;
             if (!records.empty() && !is_blank_record(records.back())) {
                 result.currentRecord = static_cast<int>(records.size());

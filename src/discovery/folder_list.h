@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/settings_record.h"
+#include "records/settings_record.h"
 #include "core/context.h"
 
 namespace tav {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/game_row.h"
+#include "records/game_row.h"
 #include "core/context.h"
 #include "info/info_file_cache.h"
 

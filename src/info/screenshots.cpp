@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "catalogue/builtin_data.h"
 #include "catalogue/game_discovery.h"
 #include "config/config_files.h"
 #include "config/registry.h"
@@ -178,7 +179,7 @@ bool discover_screenshot_folders(Context& ctx, int emuNumber, platform::LookupCa
         records[index].screenshotfolders.push_back(entry);
         added = true;
     }
-    if (added) save_other_emu_settings(ctx);
+    if (added && save_other_emu_settings(ctx)) write_registry_gameinfo_files(ctx);
     return added;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/game_row.h"
+#include "records/game_row.h"
 
 namespace tav {
 

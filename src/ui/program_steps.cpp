@@ -1,5 +1,6 @@
 #include "ui/program_steps.h"
 
+#include "catalogue/builtin_data.h"
 #include "catalogue/list_files.h"
 #include "config/mame_options.h"
 #include "config/registry.h"
@@ -53,7 +54,7 @@ void ProgramSteps::empty_game_list() {
 }
 
 void ProgramSteps::load_other_emu_settings() {
-    tav::load_other_emu_settings(ctx_);
+    if (tav::load_other_emu_settings(ctx_)) write_registry_gameinfo_files(ctx_);
 }
 
 void ProgramSteps::remove_readonly_attributes_from_system_files() {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "catalogue/game_row.h"
+#include "records/game_row.h"
 
 namespace tav::test {
 

@@ -189,20 +189,14 @@ TEST_F(Registry, NothingIsWrittenInReadOnlyMode) {
     EXPECT_FALSE(folder.exists("TAVCFG/emus.txt"));
 }
 
-TEST_F(Registry, SaveAsksForTheBuiltinGameInfoOfEveryRecord) {
-    std::vector<std::pair<std::string, std::string>> calls;
-    ctx->hooks.writeBuiltinGameInfo = [&calls](Context&, const std::string& folder,
-                                               const std::string& program) {
-        calls.emplace_back(folder, program);
-    };
+TEST_F(Registry, BuiltinGameInfoIsWantedForEveryNonBlankRecord) {
     eemurec other = nes("Other");
     other.programfolder = "";
     other.programfile = "zsnes";
     records() = {nes(), eemurec{}, other};
-    ASSERT_TRUE(save_other_emu_settings(*ctx));
-    EXPECT_EQ(calls,
-              (std::vector<std::pair<std::string, std::string>>{
-                  {ctx->programFolder + "EMUS/NES/", "fceu.exe"}, {ctx->programFolder, "zsnes"}}));
+    EXPECT_EQ(registry_gameinfo_targets(*ctx),
+              (std::vector<GameInfoTarget>{{ctx->programFolder + "EMUS/NES/", "fceu.exe"},
+                                           {ctx->programFolder, "zsnes"}}));
 }
 
 TEST_F(Registry, ActiveRecordThatFailsIsDeactivatedWithTheSingularWarning) {
@@ -212,7 +206,7 @@ TEST_F(Registry, ActiveRecordThatFailsIsDeactivatedWithTheSingularWarning) {
     for (const auto& l : record_lines(2, broken)) lines.push_back(l);
     write_emus(lines);
 
-    load_other_emu_settings(*ctx);
+    EXPECT_TRUE(load_other_emu_settings(*ctx));
     EXPECT_EQ(records()[0].status, "Y");
     EXPECT_EQ(records()[1].status, "N");
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -259,10 +253,7 @@ TEST_F(Registry, SeveralDeactivatedRecordsShareThePluralWarning) {
 TEST_F(Registry, ValidRecordsLoadWithoutAWarningOrARewrite) {
     write_emus(record_lines(1, nes()));
     const std::string before = folder.read("TAVCFG/emus.txt");
-    ctx->hooks.writeBuiltinGameInfo = [](Context&, const std::string&, const std::string&) {
-        FAIL() << "no save expected";
-    };
-    load_other_emu_settings(*ctx);
+    EXPECT_FALSE(load_other_emu_settings(*ctx));
     EXPECT_EQ(records()[0].status, "Y");
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(folder.read("TAVCFG/emus.txt"), before);

@@ -14,8 +14,8 @@
 
 #include "catalogue/additional_data.h"
 #include "catalogue/builtin_data.h"
-#include "catalogue/game_row.h"
-#include "config/emulator_record.h"
+#include "records/game_row.h"
+#include "records/emulator_record.h"
 #include "discovery/game_scan.h"
 #include "support/test_support.h"
 #include "zip_fixtures.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalogue/game_table.h"
-#include "config/emulator_record.h"
+#include "records/emulator_record.h"
 #include "launch/game_launch.h"
 #include "launch/launch_host.h"
 #include "support/test_support.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "config/emulator_record.h"
+#include "records/emulator_record.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "info/screenshots.h"

@@ -1,4 +1,4 @@
-#include "catalogue/game_row.h"
+#include "records/game_row.h"
 
 namespace tav {
 
