@@ -16,7 +16,7 @@
 #include "ui/game_grid.h"
 #include "ui/game_grid_model.h"
 #include "ui/game_grid_proxy.h"
-#include "ui/main_form_rules.h"
+#include "frontend/main_form_rules.h"
 
 using namespace tav;
 
@@ -211,14 +211,14 @@ void BM_FindBoxKeystroke(benchmark::State& state) {
     Fixture& f = fixture();
     const std::string wanted(f.ctx->games[kGames - 1].romdesc.view());
     DescriptionIndex index;
-    find_box_target(*f.ctx, wanted, index);  // built once per change of the rows
+    find_box_target(*f.ctx->table, wanted, index);  // built once per change of the rows
     bool hit = false;
     for (auto _ : state) {
         const std::string typed = hit ? wanted : wanted.substr(0, wanted.size() - 1);
-        benchmark::DoNotOptimize(find_box_target(*f.ctx, typed, index));
+        benchmark::DoNotOptimize(find_box_target(*f.ctx->table, typed, index));
         hit = !hit;
     }
-    if (!find_box_target(*f.ctx, wanted, index)) state.SkipWithError("the game was not found");
+    if (!find_box_target(*f.ctx->table, wanted, index)) state.SkipWithError("the game was not found");
 }
 BENCHMARK(BM_FindBoxKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -227,7 +227,7 @@ void BM_FindBoxFirstKeystroke(benchmark::State& state) {
     const std::string wanted(f.ctx->games[kGames - 1].romdesc.view());
     for (auto _ : state) {
         DescriptionIndex index;
-        benchmark::DoNotOptimize(find_box_target(*f.ctx, wanted, index));
+        benchmark::DoNotOptimize(find_box_target(*f.ctx->table, wanted, index));
     }
 }
 BENCHMARK(BM_FindBoxFirstKeystroke)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@
 #include "catalogue/list_files.h"
 #include "config/registry.h"
 #include "config/settings.h"
-#include "core/startup.h"
+#include "frontend/startup.h"
 #include "platform/platform.h"
 #include "ui/game_grid.h"
 #include "ui/main_window.h"

@@ -6,7 +6,6 @@
 #include "catalogue/catalogue_rebuild.h"
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
-#include "discovery/game_scan.h"
 
 namespace tav::cli {
 
@@ -17,16 +16,6 @@ int usage_error(const char* command, const Args& args) {
               << "usage: tavrin-cli " << command << '\n';
     return 2;
 }
-
-// Keeps the count the refresh shows.
-class CountWindow : public GameScanWindow {
-public:
-    void show_game_count(const std::string& label, const std::string&) override { label_ = label; }
-    const std::string& label() const { return label_; }
-
-private:
-    std::string label_ = game_count_label(0);
-};
 
 // A value as one tab-separated column: tabs and line breaks would split it.
 void append_column(std::string& out, std::string_view value) {
@@ -48,24 +37,20 @@ bool flush(std::string& out) {
 
 int cmd_rebuild(Context& ctx, const Args& args) {
     if (!args.empty()) return usage_error("rebuild", args);
-    auto table = start_up_to_registry(ctx);
-    if (!table) return 1;
-    CountWindow window;
-    NullProgress splash;
-    scan_for_games(ctx, splash, window);
+    auto session = start_up(ctx, Frontend::Stage::MameOptions);
+    if (!session) return 1;
+    session->frontend.scan_for_games();
     // As at shutdown: the lists are written when the catalogue changed.
     save_game_lists(ctx);
-    close_game_table(ctx, table);
-    std::cout << window.label() << '\n' << std::flush;
+    std::cout << session->frontend.game_count_label() << '\n' << std::flush;
     return std::cout ? 0 : 1;
 }
 
 int cmd_list(Context& ctx, const Args& args) {
     if (!args.empty()) return usage_error("list", args);
-    auto table = start_up_to_registry(ctx);
-    if (!table) return 1;
-    NullProgress splash;
-    catalogue_load(ctx, false, splash);
+    auto session = start_up(ctx, Frontend::Stage::Catalogue);
+    if (!session) return 1;
+    const GameTable* table = session->frontend.table();
 
     const std::string zeroDate = date_text(kZeroDate);
     std::string out;
@@ -85,7 +70,6 @@ int cmd_list(Context& ctx, const Args& args) {
     }
     ok = ok && flush(out);
     std::cout.flush();
-    close_game_table(ctx, table);
     if (!ok || !std::cout) {
         std::cerr << "tavrin-cli: cannot write to standard output\n";
         return 1;

@@ -1,11 +1,6 @@
-#include "catalogue/builtin_data.h"
 #include "app/cli_commands.h"
 
-#include "config/registry.h"
-#include "config/settings.h"
-#include "core/paths.h"
-#include "core/startup.h"
-#include "core/storage.h"
+#include "frontend/startup.h"
 
 namespace tav::cli {
 
@@ -19,16 +14,12 @@ int cmd_scan_emulators(Context& ctx, const Args& args);
 int cmd_command_line(Context& ctx, const Args& args);
 int cmd_launch(Context& ctx, const Args& args);
 
-std::unique_ptr<GameTable> start_up_to_registry(Context& ctx) {
+std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until) {
     check_readonly_marker(ctx);
-    set_default_folder_settings(ctx);
-    set_copy_delete_defaults(ctx);
-    if (!ctx.flags.readonlymode) make_folder(ctx.tavcfg());
-    auto table = open_game_table(ctx);
-    if (!table) return nullptr;
-    load_settings(ctx, true);
-    if (load_other_emu_settings(ctx)) write_registry_gameinfo_files(ctx);
-    return table;
+    auto session = std::make_unique<Session>(ctx);
+    if (!session->frontend.open_game_table()) return nullptr;
+    session->frontend.start_up(until, Frontend::Welcome::No);
+    return session;
 }
 
 const std::vector<Command>& commands() {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/game_table.h"
 #include "core/context.h"
+#include "frontend/frontend.h"
 
 namespace tav::cli {
 
@@ -20,10 +20,17 @@ struct Command {
     int (*run)(Context& ctx, const Args& args);
 };
 
-// What start-up does before the catalogue: read-only marker, defaults,
-// TAVCFG, the game table, settings.txt and emus.txt. Null when the table
-// cannot be opened (the reason is on stderr).
-std::unique_ptr<GameTable> start_up_to_registry(Context& ctx);
+// The front end without windows, started as tavrin starts.
+struct Session {
+    explicit Session(Context& ctx) : frontend(ctx, host) {}
+    HeadlessHost host;
+    Frontend frontend;
+};
+
+// The read-only marker, the game table and the start-up up to `until`
+// (without the first start's welcome scan). Null when the table cannot be
+// opened (the reason is on stderr).
+std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until);
 
 // Every command, in the order `tavrin-cli` lists them.
 const std::vector<Command>& commands();

@@ -10,7 +10,7 @@
 #include "config/settings.h"
 #include "core/file_routines.h"
 #include "core/paths.h"
-#include "core/startup.h"
+#include "frontend/startup.h"
 #include "core/storage.h"
 #include "core/text.h"
 #include "launch/game_launch.h"
@@ -53,24 +53,9 @@ std::optional<GameArgs> parse(const Args& args, std::string& why) {
     return out;
 }
 
-// Start-up as the front end runs it up to the catalogue: defaults, TAVCFG,
-// the table, settings.txt, emus.txt, the default MAME options and the
-// catalogue load. Null when the table cannot be opened.
-std::unique_ptr<GameTable> start_up(Context& ctx) {
-    auto table = start_up_to_registry(ctx);
-    if (!table) return nullptr;
-    remove_readonly_attributes_from_system_files(ctx);
-    set_factory_default_game_values(ctx);
-    ctx.mameOptions.loadedKey = kUnknownOptionsKey;
-    load_mame_game_settings(ctx, kDefaultOptionsKey);
-    NullProgress splash;
-    catalogue_load(ctx, false, splash);
-    return table;
-}
-
-// Makes the first row of the game (and emulator) current: an exact name
-// first, else one that differs only in letter case. False when none.
-bool select_game(GameTable& table, const GameArgs& game) {
+// The first row of the game (and emulator): an exact name first, else one
+// that differs only in letter case. nullopt when none.
+std::optional<int> find_game(const GameTable& table, const GameArgs& game) {
     const std::string wanted = trim(game.gameFile);
     const std::string emulator = trim(game.emulator);
     for (const bool exact : {true, false}) {
@@ -79,25 +64,26 @@ bool select_game(GameTable& table, const GameArgs& game) {
             const std::string name = trim(row.romname.view());
             if (exact ? name != wanted : !equals_ignore_case(name, wanted)) continue;
             if (!emulator.empty() && trim(row.emuname.view()) != emulator) continue;
-            return table.move_to(i);
+            return i;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-// The game's row selected as at the end of start-up, with its MAME options
-// in memory. Null (reason on stderr) when something is missing.
-std::unique_ptr<GameTable> open_on_game(Context& ctx, const char* command, const GameArgs& game) {
-    auto table = start_up(ctx);
-    if (!table) return nullptr;
-    if (!select_game(*table, game)) {
+// The front end started with the game selected, its MAME options in
+// memory. Null (reason on stderr) when something is missing.
+std::unique_ptr<Session> open_on_game(Context& ctx, const char* command, const GameArgs& game) {
+    auto session = start_up(ctx, Frontend::Stage::Catalogue);
+    if (!session) return nullptr;
+    const auto position = find_game(*session->frontend.table(), game);
+    if (!position) {
         std::cerr << "tavrin-cli " << command << ": no game " << game.gameFile
                   << (game.emulator.empty() ? "" : " of " + game.emulator) << " in the catalogue\n";
-        close_game_table(ctx, table);
         return nullptr;
     }
-    load_mame_game_settings(ctx, table->field_text("romname"));
-    return table;
+    session->host.select_game(*position);
+    load_mame_game_settings(ctx, session->frontend.selected_game()->romname.str());
+    return session;
 }
 
 }  // namespace
@@ -106,12 +92,9 @@ int cmd_command_line(Context& ctx, const Args& args) {
     std::string why;
     const auto game = parse(args, why);
     if (!game) return usage_error("command-line", why);
-    auto table = open_on_game(ctx, "command-line", *game);
-    if (!table) return 1;
-    LaunchHost host;
-    GameLauncher launcher(ctx, host);
-    const auto text = launcher.game_run_parameters_text();
-    close_game_table(ctx, table);
+    auto session = open_on_game(ctx, "command-line", *game);
+    if (!session) return 1;
+    const auto text = session->frontend.selected_game_run_parameters();
     if (!text) {
         std::cerr << "tavrin-cli command-line: the file " << game->gameFile
                   << " is in none of the emulator's folders\n";
@@ -125,12 +108,9 @@ int cmd_launch(Context& ctx, const Args& args) {
     std::string why;
     const auto game = parse(args, why);
     if (!game) return usage_error("launch", why);
-    auto table = open_on_game(ctx, "launch", *game);
-    if (!table) return 1;
-    LaunchHost host;
-    GameLauncher launcher(ctx, host);
-    const LaunchOutcome outcome = launcher.launch_selected_game();
-    close_game_table(ctx, table);
+    auto session = open_on_game(ctx, "launch", *game);
+    if (!session) return 1;
+    const LaunchOutcome outcome = session->frontend.play_selected_game();
     return outcome == LaunchOutcome::Started ? 0 : 1;
 }
 

@@ -51,11 +51,8 @@ int cmd_scan_emulators(Context& ctx, const Args& args) {
     }
 
     // The state start-up leaves behind, which the scan updates.
-    set_default_folder_settings(ctx);
-    set_copy_delete_defaults(ctx);
-    load_settings(ctx, true);
-    make_folder(ctx.tavcfg());
-    if (load_other_emu_settings(ctx)) write_registry_gameinfo_files(ctx);
+    auto session = start_up(ctx, Frontend::Stage::Registry);
+    if (!session) return 1;
 
     // The non-game folder list the dialog would show; the check boxes from the flags.
     ScanOptions options = initial_scan_options(ctx);

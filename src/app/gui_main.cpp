@@ -7,7 +7,7 @@
 
 #include "catalogue/builtin_data.h"
 #include "core/context.h"
-#include "core/startup.h"
+#include "frontend/startup.h"
 #include "platform/platform.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"

@@ -11,7 +11,7 @@
 #include "core/context.h"
 #include "core/host.h"
 #include "core/paths.h"
-#include "core/startup.h"
+#include "core/storage.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -178,29 +178,6 @@ bool catalogue_load(Context& ctx, bool force, Progress& splash, AdditionalData& 
     }
     splash.set_position(kSplashProgressMax);
     return false;
-}
-
-void catalogue_refresh(Context& ctx, bool force, bool load, Progress& splash, CatalogueView& view,
-                       AdditionalData& data) {
-    if (ctx.flags.terminating) return;
-    view.begin_catalogue_refresh();
-    if (load) {
-        try {
-            catalogue_load(ctx, force, splash, data);
-        } catch (...) {
-        }
-    }
-    try {
-        const bool hasGames = !ctx.games.empty();
-        const std::string label = game_count_label(hasGames ? ctx.lastUniqueNumber : 0);
-        view.show_game_count(label, big_menu_caption(label));
-        if (!hasGames)
-            view.empty_active_find_list();
-        else if (!ctx.settings.findhistory.empty() && !ctx.flags.loadcancelled)
-            view.rebuild_active_find_list();
-    } catch (...) {
-    }
-    view.end_catalogue_refresh();
 }
 
 }  // namespace tav

@@ -1,7 +1,7 @@
-// The catalogue refresh: fills the in-memory game list and the game table,
+// The catalogue load: fills the in-memory game list and the game table,
 // from the list files saved at the last shutdown or, when they are missing,
 // unusable or a rebuild is forced, from scratch by the game discovery over
-// every emulator of the registry. Then shows the count of games.
+// every emulator of the registry.
 #pragma once
 
 #include <string>
@@ -19,32 +19,6 @@ std::string game_count_label(int count);
 // The big-menu window's caption for a count label:
 // "Tavrin.exe: Emulator Frontend  (<label>)".
 std::string big_menu_caption(std::string_view label);
-
-// The windows' share of a refresh. Every call does nothing by default.
-class CatalogueView {
-public:
-    virtual ~CatalogueView() = default;
-    // Hourglass; the grid hidden with its data source off; the random-play
-    // buttons hidden.
-    virtual void begin_catalogue_refresh() {}
-    // The main window's count label and the big-menu window's caption.
-    virtual void show_game_count(const std::string& /*label*/,
-                                 const std::string& /*bigMenuCaption*/) {}
-    // The find box: the active list rebuilt from the master list (the find
-    // history) with its first entry selected. Belongs to the main window.
-    virtual void rebuild_active_find_list() {}
-    virtual void empty_active_find_list() {}
-    // Cursor restored; grid, data source and random-play buttons back.
-    virtual void end_catalogue_refresh() {}
-};
-
-// Catalogue refresh. `force` rebuilds even when the saved lists load;
-// `load` runs the catalogue load at all (else only the count is shown).
-// `splash` shows the load's progress; closing it (or
-// ctx.flags.loadcancelled) stops the load. Does nothing while the program
-// is terminating. Errors inside the load are swallowed.
-void catalogue_refresh(Context& ctx, bool force, bool load, Progress& splash, CatalogueView& view,
-                       AdditionalData& data = default_additional_data());
 
 // Catalogue load: the saved lists unless `force`, else (or when they give
 // no games) the rebuild. Answers whether it rebuilt.

@@ -672,15 +672,21 @@ bool GameTable::locate(std::string_view field, std::string_view value) {
     return f && locate(*f, value);
 }
 
-bool GameTable::locate(GameField field, std::string_view value) {
-    if (field == GameField::Count) return false;
+namespace {
+
+// uniquenumber and rowid of the first row (in index order) whose field
+// equals value; nullopt when none does.
+std::optional<std::pair<std::int64_t, sqlite3_int64>> first_match(GameTable::Impl& d,
+                                                                  GameField field,
+                                                                  std::string_view value) {
+    if (field == GameField::Count) return std::nullopt;
     const auto index = static_cast<std::size_t>(field);
     const FieldInfo& info = kFields[index];
-    sqlite3_stmt*& st = d_->locateStmts[index];
+    sqlite3_stmt*& st = d.locateStmts[index];
     if (!st)
-        st = d_->prepare("SELECT uniquenumber, rowid FROM " + std::string(kTableName) + " WHERE " +
-                         quoted(info.name) + " = ?1 ORDER BY uniquenumber, rowid LIMIT 1");
-    if (!st) return false;
+        st = d.prepare("SELECT uniquenumber, rowid FROM " + std::string(kTableName) + " WHERE " +
+                       quoted(info.name) + " = ?1 ORDER BY uniquenumber, rowid LIMIT 1");
+    if (!st) return std::nullopt;
     switch (info.type) {
         case FieldType::Integer:
         case FieldType::Real: {
@@ -688,7 +694,7 @@ bool GameTable::locate(GameField field, std::string_view value) {
             const std::string t = trim(value);
             double number = 0;
             const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), number);
-            if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) return false;
+            if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
             sqlite3_bind_double(st, 1, number);
             break;
         }
@@ -698,16 +704,31 @@ bool GameTable::locate(GameField field, std::string_view value) {
                               SQLITE_TRANSIENT);
             break;
     }
-    bool found = false;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        found = true;
-        d_->hasCurrent = true;
-        d_->currentUnique = sqlite3_column_int64(st, 0);
-        d_->currentRowid = sqlite3_column_int64(st, 1);
-    }
+    std::optional<std::pair<std::int64_t, sqlite3_int64>> found;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        found.emplace(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return found;
+}
+
+}  // namespace
+
+bool GameTable::locate(GameField field, std::string_view value) {
+    const auto found = first_match(*d_, field, value);
+    if (!found) return false;
+    d_->hasCurrent = true;
+    d_->currentUnique = found->first;
+    d_->currentRowid = found->second;
+    return true;
+}
+
+std::optional<int> GameTable::position_of(GameField field, std::string_view value) const {
+    const auto found = first_match(*d_, field, value);
+    if (!found) return std::nullopt;
+    const int position = d_->position_of(found->first, found->second);
+    if (position < 0) return std::nullopt;
+    return position;
 }
 
 std::optional<TableRow> GameTable::current_row() const {

@@ -150,6 +150,8 @@ public:
     // field is named ignoring case. False (current row unchanged) when none.
     bool locate(std::string_view field, std::string_view value);
     bool locate(GameField field, std::string_view value);
+    // Position of that first row, without moving; nullopt when none.
+    std::optional<int> position_of(GameField field, std::string_view value) const;
     std::optional<TableRow> current_row() const;
     // Fields of the current row by name, ignoring case. An unknown field or
     // no current row gives "", 0 or the zero date.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogue/game_table.h"
 #include "config/config_files.h"
 #include "config/game_files.h"
 #include "config/mame_options.h"
@@ -136,22 +135,19 @@ std::optional<GameLocation> locate_game_file(Context& ctx, std::string_view romn
     return loc;
 }
 
-LaunchOutcome GameLauncher::launch_selected_game() {
+LaunchOutcome GameLauncher::launch(const GameRow& row) {
     if (inProgress_) return LaunchOutcome::Ignored;
-    if (!host_.adult_gate_allows()) return LaunchOutcome::Ignored;
+    if (!host_.unlocked(Lock::AdultGame)) return LaunchOutcome::Ignored;
     inProgress_ = true;
     // Cleared in every outcome, also when something below throws.
     struct ClearFlag {
         bool& flag;
         ~ClearFlag() { flag = false; }
     } clear{inProgress_};
-    GameTable* table = ctx_.table;
-    if (!table || table->is_empty()) return LaunchOutcome::Ignored;
-    host_.stop_sound_effects();
-    const std::string romname = trim(table->field_text("romname"));
+    const std::string romname = trim(row.romname.view());
     if (romname.empty()) return LaunchOutcome::Ignored;
-    const std::string emuname = trim(table->field_text("emuname"));
-    romdesc_ = table->field_text("romdesc");
+    const std::string emuname = trim(row.emuname.view());
+    romdesc_ = row.romdesc.str();
 
     const auto game = locate_game_file(ctx_, romname, emuname);
     if (!game) {
@@ -183,8 +179,8 @@ LaunchOutcome GameLauncher::launch_mame(const GameLocation& game, const std::str
     const MameParameters params =
         calculate_mame_parameters(ctx_, request.programName, gameFile, game.folder.folder);
     request.arguments = mame_arguments(params.parameters, gameFile);
-    host_.prepare_capture_tool(shown_absolute(ctx_, mame_capture_folder(ctx_)),
-                               strip_short_extension(gameFile));
+    host_.game_starting(shown_absolute(ctx_, mame_capture_folder(ctx_)),
+                        strip_short_extension(gameFile));
 
     const LaunchResult result = start_launcher(request);
     platform::set_current_folder(ctx_.programFolder);
@@ -227,8 +223,8 @@ LaunchOutcome GameLauncher::launch_registry(const GameLocation& game, const std:
                                                host_.current_picture_folder());
         request.arguments = params.arguments;
     }
-    host_.prepare_capture_tool(shown_absolute(ctx_, first_set(rec.screenshotfolders)),
-                               strip_short_extension(gameFile));
+    host_.game_starting(shown_absolute(ctx_, first_set(rec.screenshotfolders)),
+                        strip_short_extension(gameFile));
 
     if (params.fileassociation) {
         // The desktop opens one file; several words are handed over as one text.
@@ -264,18 +260,14 @@ void GameLauncher::remember_started_game(const std::string& description) {
     inProgress_ = false;
     ctx_.settings.lastgame = description;
     add_to_find_list(ctx_.settings.findhistory, description);
-    host_.add_to_active_find_list(description);
     save_settings(ctx_);
-    host_.focus_game_grid();
-    host_.refresh_capture_window_list();
+    host_.game_started(description);
 }
 
-std::optional<std::string> GameLauncher::game_run_parameters_text() {
-    GameTable* table = ctx_.table;
-    if (!table || table->is_empty()) return std::nullopt;
-    const std::string romname = trim(table->field_text("romname"));
+std::optional<std::string> GameLauncher::game_run_parameters_text(const GameRow& row) {
+    const std::string romname = trim(row.romname.view());
     if (romname.empty()) return std::nullopt;
-    const std::string emuname = trim(table->field_text("emuname"));
+    const std::string emuname = trim(row.emuname.view());
     const auto game = locate_game_file(ctx_, romname, emuname);
     if (!game) return std::nullopt;
     const std::string gameFile = lower_case(romname);
@@ -295,18 +287,17 @@ std::optional<std::string> GameLauncher::game_run_parameters_text() {
                .parameters;
 }
 
-void GameLauncher::game_options() {
-    if (!host_.options_lock_allows()) return;
-    GameTable* table = ctx_.table;
-    if (!table || table->is_empty()) {
-        host_.open_game_options("", "", 0);
+void GameLauncher::game_options(const GameRow* row) {
+    if (!host_.unlocked(Lock::Options)) return;
+    if (!row) {
+        host_.open_options({});
         return;
     }
-    const std::string game = lower_case(trim(table->field_text("romname")));
-    const std::string emuname = trim(table->field_text("emuname"));
+    const std::string game = lower_case(trim(row->romname.view()));
+    const std::string emuname = trim(row->emuname.view());
     const int number = find_emulator(ctx_, emuname);
     const bool mameRoad = number == 0 || is_mame_emulator(ctx_, number);
-    host_.open_game_options(mameRoad ? "MAME" : emuname, game, number);
+    host_.open_options({mameRoad ? "MAME" : emuname, game, number});
 }
 
 }  // namespace tav

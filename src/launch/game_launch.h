@@ -13,6 +13,7 @@
 
 #include "config/registry.h"
 #include "core/context.h"
+#include "records/game_row.h"
 #include "launch/launch_host.h"
 #include "launch/window_supervision.h"
 
@@ -64,13 +65,14 @@ class GameLauncher {
 public:
     GameLauncher(Context& ctx, LaunchHost& host) : ctx_(ctx), host_(host), supervisor_(ctx, host) {}
 
-    // Launches the current row of ctx.table.
-    LaunchOutcome launch_selected_game();
+    // Starts the game of a catalogue row.
+    LaunchOutcome launch(const GameRow& game);
     // "Copy game run parameters to Clipboard": the program name and the
-    // parameters of the current row, or nullopt when there is nothing to copy.
-    std::optional<std::string> game_run_parameters_text();
-    // "Game Options": the options window on the current row's game.
-    void game_options();
+    // parameters of the game, or nullopt when there is nothing to copy.
+    std::optional<std::string> game_run_parameters_text(const GameRow& game);
+    // "Game Options": the options window on the game, or on no game (an
+    // empty catalogue).
+    void game_options(const GameRow* game);
 
     bool launch_in_progress() const { return inProgress_; }
     WindowSupervisor& supervisor() { return supervisor_; }

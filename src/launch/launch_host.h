@@ -1,52 +1,51 @@
-// What the launch, random play and window supervision need of the windows
-// around them. Every call does nothing by default, so a window that is not
-// built yet is a named no-op; the front end overrides what it has, tests
-// record the calls.
+// What the launch, random play and window supervision need of the program
+// around them, in the program's own terms. Every call does nothing by
+// default, so a part that is not built yet is a named no-op; the front end
+// overrides what it has, tests record the calls.
 #pragma once
 
 #include <string>
 
 namespace tav {
 
+// The features a password can lock.
+enum class Lock { Startup, Refresh, AdultGame, Options };
+
+// The options window's target: the emulator ("MAME" for every MAME build,
+// "" for none), the game file in lower case and the emulator's number.
+struct OptionsTarget {
+    std::string emulator;
+    std::string game;
+    int emuNumber = 0;
+    bool operator==(const OptionsTarget&) const = default;
+};
+
+// The two timers: window supervision (1 s) and the random-play countdown
+// (100 ms). Their ticks call WindowSupervisor::tick and RandomPlay::tick.
+enum class LaunchTimer { Supervision, RandomCountdown };
+
 class LaunchHost {
 public:
     virtual ~LaunchHost() = default;
 
-    // Adult gate for the current row: true when the game may start (asks
-    // the password when the gate holds).
-    virtual bool adult_gate_allows() { return true; }
-    // Options lock: true when the options may open (asks the password).
-    virtual bool options_lock_allows() { return true; }
-    // The options window on a target game; empty texts for no target.
-    virtual void open_game_options(const std::string& /*emulator*/, const std::string& /*game*/,
-                                   int /*emuNumber*/) {}
-
-    // Releases the sound device for the emulator.
-    virtual void stop_sound_effects() {}
+    // True when the feature may be used now (asks the password while a
+    // lock holds).
+    virtual bool unlocked(Lock) { return true; }
+    virtual void open_options(const OptionsTarget&) {}
     // The screenshot display's current folder; "" when there is none.
     virtual std::string current_picture_folder() { return {}; }
-    // The screenshot capture tool: its folder (absolute) and file name; its
-    // picture cleared and placed.
-    virtual void prepare_capture_tool(const std::string& /*folder*/,
-                                      const std::string& /*fileName*/) {}
-    virtual void refresh_capture_window_list() {}
-    // The visible find box list gets the started game first.
-    virtual void add_to_active_find_list(const std::string& /*description*/) {}
-    virtual void focus_game_grid() {}
-    // The picture and information of the current row: at once, or through
-    // the selection timer.
-    virtual void refresh_selection_now() {}
-    virtual void request_selection_refresh() {}
 
-    // The front end steps aside while a windowed game runs.
-    virtual void minimise_front_end() {}
-    virtual void restore_front_end() {}
-
-    // The two timers: window supervision (1 s) and the random-play
-    // countdown (100 ms). Their ticks call WindowSupervisor::tick and
-    // RandomPlay::tick.
-    virtual void set_supervision_timer(bool /*running*/) {}
-    virtual void set_random_timer(bool /*running*/) {}
+    // A game is about to start: sounds let go of the device, the capture
+    // tool gets the game's screenshot folder (absolute) and file name.
+    virtual void game_starting(const std::string& /*captureFolder*/,
+                               const std::string& /*captureName*/) {}
+    // It started: its description is first in the find history.
+    virtual void game_started(const std::string& /*description*/) {}
+    // Random play drew the game at this table position: it is the selection now.
+    virtual void select_game(int /*position*/) {}
+    // The front end steps aside while a windowed game runs, and comes back.
+    virtual void step_aside(bool /*aside*/) {}
+    virtual void set_timer(LaunchTimer, bool /*running*/) {}
 };
 
 }  // namespace tav

@@ -9,7 +9,7 @@ namespace tav {
 
 void RandomPlay::set_timer(bool running) {
     running_ = running;
-    host_.set_random_timer(running);
+    host_.set_timer(LaunchTimer::RandomCountdown, running);
 }
 
 void RandomPlay::choose(std::size_t first, std::size_t count) {
@@ -20,8 +20,12 @@ void RandomPlay::choose(std::size_t first, std::size_t count) {
     const std::size_t index = first + draw(random_);
     // The counter can run ahead of the list; such a draw selects nothing.
     if (index >= ctx_.games.size()) return;
-    if (!ctx_.table->locate(GameField::romdesc, ctx_.games[index].romdesc.view())) return;
-    host_.refresh_selection_now();
+    const auto position = ctx_.table->position_of(GameField::romdesc, ctx_.games[index].romdesc.view());
+    if (!position) return;
+    chosen_ = ctx_.table->row_at(*position).game;
+    // The drawn game is the selection: the grid, the picture and a later
+    // Enter all act on it.
+    host_.select_game(*position);
     countdown_ = kCountdownTicks;
     set_timer(true);
 }
@@ -32,10 +36,10 @@ void RandomPlay::play_random_game() {
     choose(0, static_cast<std::size_t>(ctx_.lastUniqueNumber));
 }
 
-void RandomPlay::play_random_game_of_current_emulator() {
+void RandomPlay::play_random_game_of_emulator(const GameRow& current) {
     set_timer(false);
     if (!ctx_.table || ctx_.table->is_empty()) return;
-    const std::string emuname = ctx_.table->field_text("emuname");
+    const std::string_view emuname = current.emuname.view();
     const auto& games = ctx_.games;
     std::size_t first = 0;
     while (first < games.size() && games[first].emuname.view() != emuname) ++first;
@@ -48,7 +52,7 @@ void RandomPlay::tick() {
     if (!running_) return;
     if (--countdown_ > 0) return;
     set_timer(false);
-    launcher_.launch_selected_game();
+    launcher_.launch(chosen_);
 }
 
 void RandomPlay::stop() {

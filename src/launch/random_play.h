@@ -21,10 +21,10 @@ public:
     // Draws from the whole game list (as many entries as unique numbers were
     // given out).
     void play_random_game();
-    // Draws from the first run of consecutive list entries of the current
-    // row's emulator.
-    void play_random_game_of_current_emulator();
-    // One tick of the 100 ms timer; the last one launches the selected game.
+    // Draws from the first run of consecutive list entries of the emulator
+    // of `current` (the selected game).
+    void play_random_game_of_emulator(const GameRow& current);
+    // One tick of the 100 ms timer; the last one launches the drawn game.
     void tick();
     void stop();
 
@@ -41,6 +41,7 @@ private:
     LaunchHost& host_;
     GameLauncher& launcher_;
     std::mt19937 random_;
+    GameRow chosen_;
     int countdown_ = kCountdownTicks;
     bool running_ = false;
 };

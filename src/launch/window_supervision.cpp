@@ -50,12 +50,12 @@ void WindowSupervisor::start(std::string_view gameFile, std::string_view program
     minimised_ = false;
     restored_ = false;
     running_ = true;
-    host_.set_supervision_timer(true);
+    host_.set_timer(LaunchTimer::Supervision, true);
 }
 
 void WindowSupervisor::stop() {
     running_ = false;
-    host_.set_supervision_timer(false);
+    host_.set_timer(LaunchTimer::Supervision, false);
 }
 
 std::optional<WindowPair> WindowSupervisor::search(bool allowMinimise) {
@@ -74,17 +74,17 @@ void WindowSupervisor::tick() {
             const auto pair = search(true);
             if (!pair) return stop();
             if (pair->found) {
-                host_.minimise_front_end();
+                host_.step_aside(true);
                 minimised_ = true;
             }
         } else if (!restored_) {
             const auto pair = search(false);
             if (!pair) return stop();
             if (!pair->found) {
-                host_.restore_front_end();
                 restored_ = true;
                 stop();
-                host_.request_selection_refresh();
+                // Coming back also brings the selected game's picture up to date.
+                host_.step_aside(false);
             }
         }
     } catch (...) {

@@ -150,7 +150,7 @@ GameGrid::GameGrid(QWidget* parent) : QWidget(parent) {
     });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { current_changed(current); });
-    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { follow_table_current(); });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { follow_selection(); });
     // After a sort the current row stays in sight.
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] {
         if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
@@ -179,6 +179,8 @@ QTreeView* GameGrid::view() const {
 
 void GameGrid::set_table(GameTable* table) {
     if (table == model_->table()) return;
+    // Other rows: the selection starts again at the first game.
+    remembered_ = 0;
     model_->set_table(table);
 }
 
@@ -195,7 +197,7 @@ bool GameGrid::is_empty() const {
 void GameGrid::current_changed(const QModelIndex& current) {
     if (!current.isValid()) return;
     const int position = proxy_->table_position(current);
-    if (position >= 0 && table()) table()->move_to(position);
+    if (position >= 0) remembered_ = position;
     emit selectionRefreshRequested();
 }
 
@@ -207,10 +209,12 @@ void GameGrid::make_current(const QModelIndex& index) {
     view_->scrollTo(index);
 }
 
-void GameGrid::follow_table_current() {
+void GameGrid::follow_selection() {
     GameTable* t = table();
     if (!t || proxy_->game_count() == 0) return;
-    QModelIndex index = proxy_->index_of_position(t->current_position());
+    // The same position when it is still there, else the last row.
+    const int position = std::min(remembered_, t->row_count() - 1);
+    QModelIndex index = proxy_->index_of_position(position);
     if (!index.isValid()) index = proxy_->index_at_view_order(0);
     make_current(index);
 }
@@ -237,8 +241,7 @@ void GameGrid::set_current_table_position(int position) {
     }
     if (!index.isValid()) return;
     make_current(index);
-    // Also when the row was current already and no change was signalled.
-    t->move_to(position);
+    remembered_ = position;
 }
 
 std::vector<int> GameGrid::selected_table_positions() const {

@@ -1,8 +1,8 @@
 // The main window's game grid: every game of the table in a read-only list
 // that the user sorts (header clicks), filters (the "Filter" box above it),
 // groups, reorders and hides columns of (the header's menu), and searches by
-// typing. Its current row is always the table's current row, so every
-// command that reads the table's current row acts on the game shown.
+// typing. It owns the selection: its current row is the selected game, which
+// it reports as a table position.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/grid_columns.h"
-#include "ui/grid_layout.h"
+#include "frontend/grid_columns.h"
+#include "frontend/grid_layout.h"
 
 class QLineEdit;
 class QMenu;
@@ -33,9 +33,9 @@ public:
     explicit GameGrid(QWidget* parent = nullptr);
     ~GameGrid() override;
 
-    // Shows the rows of `table` (or none). The grid follows the table's
-    // changes and keeps the table's current row as its own; the table must
-    // outlive the grid or be detached with set_table(nullptr) first.
+    // Shows the rows of `table` (or none), the first game selected. The grid
+    // follows the table's changes, keeping the selected position; the table
+    // must outlive the grid or be detached with set_table(nullptr) first.
     void set_table(GameTable* table);
     GameTable* table() const;
 
@@ -108,8 +108,8 @@ private:
     void type_to_search(const QString& text);
     void current_changed(const QModelIndex& current);
     void make_current(const QModelIndex& index);
-    // After a reset: back to the table's current row, or the first row.
-    void follow_table_current();
+    // After a reset: back to the selected position, or the first row.
+    void follow_selection();
     void after_filter();
     void show_header_menu(const QPoint& pos);
 
@@ -118,6 +118,7 @@ private:
     GameGridView* view_ = nullptr;
     QLineEdit* filter_ = nullptr;
     std::vector<int> widths_;  // per column, kept while hidden
+    int remembered_ = 0;  // table position of the selected game
     QString typed_;
     QElapsedTimer lastTyped_;
 };

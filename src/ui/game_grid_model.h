@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "catalogue/game_table.h"
-#include "ui/grid_columns.h"
+#include "frontend/grid_columns.h"
 
 namespace tav {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ui/game_grid_model.h"
-#include "ui/grid_column_values.h"
+#include "frontend/grid_column_values.h"
 
 namespace tav {
 

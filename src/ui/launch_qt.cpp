@@ -2,13 +2,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QWidget>
+
+#include "frontend/frontend.h"
 
 namespace tav::ui {
 
 namespace {
+
 constexpr int kSupervisionMs = 1000;
 constexpr int kRandomTickMs = 100;
+
 }  // namespace
 
 void copy_text_to_clipboard(const std::string& text) {
@@ -16,41 +19,20 @@ void copy_text_to_clipboard(const std::string& text) {
         clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-QtLaunchHost::QtLaunchHost(Context& ctx, QWidget* frontEnd, QObject* parent)
-    : QObject(parent), frontEnd_(frontEnd), launcher_(ctx, *this), random_(ctx, *this, launcher_) {
+LaunchTimers::LaunchTimers(Frontend& frontend, QObject* parent) : QObject(parent) {
     supervisionTimer_.setInterval(kSupervisionMs);
     randomTimer_.setInterval(kRandomTickMs);
-    connect(&supervisionTimer_, &QTimer::timeout, this, [this] { launcher_.supervisor().tick(); });
-    connect(&randomTimer_, &QTimer::timeout, this, [this] { random_.tick(); });
+    connect(&supervisionTimer_, &QTimer::timeout, this,
+            [&frontend] { frontend.launcher().supervisor().tick(); });
+    connect(&randomTimer_, &QTimer::timeout, this, [&frontend] { frontend.random_play().tick(); });
 }
 
-void QtLaunchHost::copy_game_run_parameters() {
-    if (const auto text = launcher_.game_run_parameters_text()) copy_text_to_clipboard(*text);
-}
-
-void QtLaunchHost::minimise_front_end() {
-    if (frontEnd_) frontEnd_->showMinimized();
-}
-
-void QtLaunchHost::restore_front_end() {
-    if (!frontEnd_) return;
-    frontEnd_->showNormal();
-    frontEnd_->raise();
-    frontEnd_->activateWindow();
-}
-
-void QtLaunchHost::set_supervision_timer(bool running) {
+void LaunchTimers::set(LaunchTimer timer, bool running) {
+    QTimer& t = timer == LaunchTimer::Supervision ? supervisionTimer_ : randomTimer_;
     if (running)
-        supervisionTimer_.start();
+        t.start();
     else
-        supervisionTimer_.stop();
-}
-
-void QtLaunchHost::set_random_timer(bool running) {
-    if (running)
-        randomTimer_.start();
-    else
-        randomTimer_.stop();
+        t.stop();
 }
 
 }  // namespace tav::ui

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "ui/window_geometry.h"
+#include "frontend/window_geometry.h"
 
 namespace tav::ui {
 

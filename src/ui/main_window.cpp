@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -17,14 +18,13 @@
 #include <QVBoxLayout>
 
 #include "catalogue/game_table.h"
-#include "core/startup.h"
-#include "discovery/refresh_command.h"
+#include "config/settings.h"
+#include "frontend/startup.h"
 #include "info/screenshots.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
 #include "ui/launch_qt.h"
 #include "ui/magnifier.h"
-#include "ui/main_window_steps.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/refresh_form.h"
@@ -59,32 +59,15 @@ protected:
 
 namespace {
 
-// The Refresh command's dialogs and game scan, as this window has them.
-class WindowRefreshSteps : public RefreshSteps {
-public:
-    WindowRefreshSteps(TmainForm& form, StartupSteps& steps) : form_(form), steps_(steps) {}
-    RefreshChoice show_refresh_dialog() override {
-        TrefreshForm dialog(&form_);
-        return dialog.ask();
-    }
-    bool show_emulator_scan_dialog() override { return form_.show_emulator_scan_dialog(false); }
-    void scan_for_games() override { steps_.scan_for_games(); }
-
-private:
-    TmainForm& form_;
-    StartupSteps& steps_;
-};
-
 }  // namespace
 
 TmainForm::TmainForm(Context& ctx, QWidget* parent)
     : QMainWindow(parent),
       ctx_(ctx),
       splash_(new TstartupForm(ctx, this)),
-      steps_(std::make_unique<WindowSteps>(ctx, *this)),
-      findLists_(ctx.settings.findhistory) {
+      frontend_(std::make_unique<Frontend>(ctx, *this)) {
     setWindowTitle("Tavrin.exe - Emulator Frontend");
-    launchHost_ = std::make_unique<MainLaunchHost>(ctx, *this);
+    launchTimers_ = new LaunchTimers(*frontend_, this);
     build_controls();
     selectionTimer_.setSingleShot(true);
     selectionTimer_.setInterval(kSelectionDelayMs);
@@ -92,10 +75,10 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
     update_game_count();
     // Creating the windows opens the game table; when it cannot be opened the
     // user has been told and the program ends.
-    steps_->open_game_table_for_grid();
+    if (frontend_->open_game_table()) grid_->set_table(frontend_->table());
     splash_->onSoundToggled = [this](bool playSounds) {
         ctx_.settings.nostartupsounds = !playSounds;
-        steps_->save_settings();
+        save_settings(ctx_);
         if (!playSounds) muted_ = true;
     };
 }
@@ -103,6 +86,7 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
 TmainForm::~TmainForm() {
     // The grid must not outlive its table's listener; the panel's timer stops.
     if (grid_) grid_->set_table(nullptr);
+    frontend_.reset();
 }
 
 void TmainForm::build_controls() {
@@ -167,7 +151,11 @@ void TmainForm::build_controls() {
     // The picture box keeps its design size; pictures are fitted into it.
     picture_->setFixedSize(PictureBox::kDesignWidth, PictureBox::kDesignHeight);
     panel_ = new ScreenshotPanel(ctx_, picture_, this);
-    panel_->set_row_provider([this] { return current_screenshot_game(ctx_); });
+    panel_->set_row_provider([this]() -> std::optional<ScreenshotGame> {
+        const auto game = frontend_->selected_game();
+        if (!game) return std::nullopt;
+        return screenshot_game(*game);
+    });
 
     // Layout: commands on top, the grid at the left, the picture and its
     // buttons at the right.
@@ -235,10 +223,10 @@ void TmainForm::build_controls() {
     connect(panel_, &ScreenshotPanel::delayChanged, this,
             [this](int seconds) { delay_->setText(QString::number(seconds)); });
     connect(randomAll_, &QPushButton::clicked, this,
-            [this] { launchHost_->random_play().play_random_game(); });
+            [this] { frontend_->random_play().play_random_game(); });
     connect(randomEmulator_, &QPushButton::clicked, this,
-            [this] { launchHost_->random_play().play_random_game_of_current_emulator(); });
-    connect(randomStop_, &QPushButton::clicked, this, [this] { launchHost_->random_play().stop(); });
+            [this] { frontend_->play_random_game_of_selected_emulator(); });
+    connect(randomStop_, &QPushButton::clicked, this, [this] { frontend_->random_play().stop(); });
 
     connect(grid_, &GameGrid::selectionRefreshRequested, this, &TmainForm::request_selection_refresh);
     connect(grid_, &GameGrid::playRequested, this, &TmainForm::play_current_game);
@@ -250,10 +238,6 @@ void TmainForm::build_controls() {
 
     update_navigation_buttons(false);
     resize(1100, 640);
-}
-
-StartupSteps& TmainForm::steps() {
-    return *steps_;
 }
 
 QString TmainForm::gameCountText() const {
@@ -300,7 +284,8 @@ void TmainForm::refresh_selection_now() {
     if (selectionBusy_) return;
     selectionBusy_ = true;
     try {
-        panel_->show_selection(current_screenshot_game(ctx_));
+        const auto game = frontend_->selected_game();
+        panel_->show_selection(game ? std::optional(screenshot_game(*game)) : std::nullopt);
     } catch (...) {
         // A picture that cannot be shown leaves the window as it was.
     }
@@ -308,12 +293,11 @@ void TmainForm::refresh_selection_now() {
 }
 
 void TmainForm::play_current_game() {
-    if (!ctx_.table || ctx_.table->is_empty()) return;
-    launchHost_->launcher().launch_selected_game();
+    frontend_->play_selected_game();
 }
 
 void TmainForm::gameOptionsClick() {
-    launchHost_->launcher().game_options();
+    frontend_->selected_game_options();
 }
 
 // The info screen and the display modes arrive with the presentation
@@ -321,28 +305,21 @@ void TmainForm::gameOptionsClick() {
 void TmainForm::helpClick() {}
 void TmainForm::switchClick() {}
 
-void TmainForm::rebuild_active_find_list() {
-    findLists_.rebuild(ctx_.games);
-    rebuild_find_box_items();
-}
-
 void TmainForm::rebuild_find_box_items() {
     const bool wasBusy = findBusy_;
     findBusy_ = true;
+    const FindLists& lists = frontend_->find_lists();
     findBox_->clear();
-    for (const std::string& entry : findLists_.active()) findBox_->addItem(game_text(entry));
-    findBox_->setCurrentIndex(findLists_.selected());
+    for (const std::string& entry : lists.active()) findBox_->addItem(game_text(entry));
+    findBox_->setCurrentIndex(lists.selected());
     findBusy_ = wasBusy;
 }
 
 void TmainForm::findBoxChange(const QString& text) {
-    if (findBusy_ || !ctx_.table || ctx_.table->is_empty()) return;
+    if (findBusy_) return;
     findBusy_ = true;
     try {
-        if (const auto position = find_box_target(ctx_, from_game_text(text), descriptions_)) {
-            grid_->set_current_table_position(*position);
-            refresh_selection_now();
-        }
+        frontend_->find_box_change(from_game_text(text));
     } catch (...) {
     }
     findBusy_ = false;
@@ -364,8 +341,10 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     add(menu.get(), "Copy Selected Games To Another Folder", nullptr);
     add(menu.get(), "Delete Selected Games", nullptr);
     add(menu.get(), "Copy Game Screenshot Info to Clipboard", [this] { panel_->copy_location(); });
-    add(menu.get(), "Copy game run parameters to Clipboard",
-        [this] { launchHost_->copy_game_run_parameters(); });
+    add(menu.get(), "Copy game run parameters to Clipboard", [this] {
+        if (const auto text = frontend_->selected_game_run_parameters())
+            copy_text_to_clipboard(*text);
+    });
     add(menu.get(), "View/Edit Currently Displayed Screenshot",
         [this] { panel_->view_current_picture(); });
     add(menu.get(), "Take Screenshot", nullptr);
@@ -380,7 +359,10 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
                              ExploreItem::EmulatorFolder, ExploreItem::CopiedGames,
                              ExploreItem::DeletedGames})
         add(explore, explore_caption(item),
-            [this, item] { tav::explore(ctx_, item, panel_->current_folder()); });
+            [this, item] {
+                const auto game = frontend_->selected_game();
+                tav::explore(ctx_, item, game ? &*game : nullptr, panel_->current_folder());
+            });
     return menu;
 }
 
@@ -399,8 +381,7 @@ void TmainForm::refreshClick() {
     // Busy flag: the command processes events while it scans.
     if (refreshing_ || state_ != State::Ready || !refresh_->isEnabled()) return;
     refreshing_ = true;
-    WindowRefreshSteps steps(*this, *steps_);
-    refresh_command(ctx_, steps);
+    frontend_->refresh_command();
     refreshing_ = false;
     // The window was closed while the catalogue was rebuilt: end as a
     // cancelled start-up does, without saving the half-built list.
@@ -448,7 +429,7 @@ void TmainForm::showEvent(QShowEvent* event) {
         // paints and the loading loops can see its close.
         QTimer::singleShot(0, this, &TmainForm::run_startup);
     } else if (ctx_.flags.reshow) {
-        run_startup_sequence(ctx_, *steps_);
+        frontend_->start_up();
     }
 }
 
@@ -461,7 +442,9 @@ void TmainForm::place_magnifier() {
 }
 
 void TmainForm::run_startup() {
-    run_startup_sequence(ctx_, *steps_);
+    muted_ = false;
+    drag_.reset();
+    frontend_->start_up();
     if (state_ == State::Loading)
         state_ = ctx_.flags.terminating ? State::Terminated : State::Ready;
 }
@@ -478,7 +461,8 @@ void TmainForm::shut_down() {
     if (state_ != State::Ready) return;
     state_ = State::Closed;
     selectionTimer_.stop();
-    run_shutdown_sequence(ctx_, *steps_);
+    if (panel_) panel_->stop_autoswitch();
+    frontend_->shut_down();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
@@ -494,6 +478,113 @@ void TmainForm::closeEvent(QCloseEvent* event) {
     ctx_.flags.terminating = true;
     splash_->finish();
     event->accept();
+}
+
+// --- the front end's host ---
+
+void TmainForm::set_busy(bool busy) {
+    if (busy) {
+        disable_form_controls();
+    } else {
+        enable_form_controls();
+    }
+}
+
+void TmainForm::catalogue_detached() {
+    if (!waitCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    waitCursor_ = true;
+    // The grid lets go of the table while it is emptied and filled.
+    grid_->set_table(nullptr);
+    randomAll_->hide();
+    randomEmulator_->hide();
+    randomStop_->hide();
+}
+
+void TmainForm::catalogue_replaced(int) {
+    // A closed table is detached and never replaced: the cursor is ours to restore.
+    if (waitCursor_) QApplication::restoreOverrideCursor();
+    waitCursor_ = false;
+    grid_->set_table(frontend_->table());
+    update_game_count();
+    randomAll_->show();
+    randomEmulator_->show();
+    randomStop_->show();
+}
+
+void TmainForm::find_list_changed() {
+    rebuild_find_box_items();
+}
+
+void TmainForm::select_game(int position) {
+    grid_->set_current_table_position(position);
+    refresh_selection_now();
+}
+
+int TmainForm::selected_game() const {
+    return grid_->current_table_position();
+}
+
+void TmainForm::show_splash(bool shown) {
+    if (shown)
+        splash_->begin();
+    else
+        splash_->finish();
+}
+
+Progress& TmainForm::splash() {
+    return *splash_;
+}
+
+bool TmainForm::run_emulator_scan(bool automatic) {
+    return show_emulator_scan_dialog(automatic);
+}
+
+RefreshChoice TmainForm::ask_refresh_choice() {
+    TrefreshForm dialog(this);
+    return dialog.ask();
+}
+
+void TmainForm::restore_grid_layout(const std::string& file, const std::string& name) {
+    grid_->restore_layout(file, name);
+}
+
+void TmainForm::save_grid_layout(const std::string& file, const std::string& name) {
+    grid_->save_layout(file, name);
+}
+
+void TmainForm::forget_pictures() {
+    if (panel_) panel_->clear_folders();
+}
+
+void TmainForm::process_events() {
+    QCoreApplication::processEvents();
+}
+
+void TmainForm::request_exit() {
+    terminate();
+}
+
+std::string TmainForm::current_picture_folder() {
+    return panel_ ? panel_->current_folder() : std::string();
+}
+
+void TmainForm::game_started(const std::string&) {
+    grid_->setFocus();
+}
+
+void TmainForm::step_aside(bool aside) {
+    if (aside) {
+        showMinimized();
+        return;
+    }
+    showNormal();
+    raise();
+    activateWindow();
+    request_selection_refresh();
+}
+
+void TmainForm::set_timer(LaunchTimer timer, bool running) {
+    launchTimers_->set(timer, running);
 }
 
 }  // namespace tav::ui

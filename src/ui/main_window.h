@@ -10,10 +10,8 @@
 #include <string>
 
 #include "core/context.h"
-#include "ui/find_lists.h"
-#include "ui/main_form_rules.h"
-#include "ui/window_geometry.h"
-#include "ui/program_steps.h"
+#include "frontend/frontend.h"
+#include "frontend/window_geometry.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -29,15 +27,15 @@ namespace tav::ui {
 
 class ImageButton;
 class SwitchImageButton;
+class LaunchTimers;
 class MagnifierLens;
-class MainLaunchHost;
-class MainScanWindow;
 class PictureBox;
 class ScreenshotPanel;
 class TstartupForm;
-class WindowSteps;
 
-class TmainForm : public QMainWindow {
+// The window is the front end's host: the rules reach the controls through
+// the host's verbs.
+class TmainForm : public QMainWindow, public FrontendHost {
     Q_OBJECT
 
 public:
@@ -52,8 +50,8 @@ public:
     // Runs the shutdown sequence once, when the start-up has completed.
     void shut_down();
 
-    TstartupForm* splash() const { return splash_; }
-    StartupSteps& steps();
+    TstartupForm* splash_window() const { return splash_; }
+    Frontend& frontend() { return *frontend_; }
     QString gameCountText() const;
 
     // The Refresh command: the refresh dialog, the emulator scan when asked
@@ -62,7 +60,7 @@ public:
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
-    // Plays the current game (double click, Enter, picture click, "Play").
+    // Plays the selected game (double click, Enter, picture click, "Play").
     void play_current_game();
     // The game options button: the options dialog on the current game.
     void gameOptionsClick();
@@ -75,11 +73,31 @@ public:
     void enable_form_controls();
     // Starts the 100 ms selection timer unless it is already running.
     void request_selection_refresh();
-    // The selection timer's work: the current game's picture.
+    // The selection timer's work: the selected game's picture.
     void refresh_selection_now();
     // The find box's text changed (typed or chosen): jump to that game.
     void findBoxChange(const QString& text);
-    void rebuild_active_find_list();
+
+    // --- FrontendHost ---
+    void set_busy(bool busy) override;
+    void catalogue_detached() override;
+    void catalogue_replaced(int count) override;
+    void find_list_changed() override;
+    void select_game(int position) override;
+    int selected_game() const override;
+    void show_splash(bool shown) override;
+    Progress& splash() override;
+    bool run_emulator_scan(bool automatic) override;
+    RefreshChoice ask_refresh_choice() override;
+    void restore_grid_layout(const std::string& file, const std::string& name) override;
+    void save_grid_layout(const std::string& file, const std::string& name) override;
+    void forget_pictures() override;
+    void process_events() override;
+    void request_exit() override;
+    std::string current_picture_folder() override;
+    void game_started(const std::string& description) override;
+    void step_aside(bool aside) override;
+    void set_timer(LaunchTimer timer, bool running) override;
 
     // The game context menu, built afresh for each showing.
     std::unique_ptr<QMenu> make_game_context_menu();
@@ -95,8 +113,8 @@ public:
     ImageButton* minimiseButton() const { return minimise_; }
     MagnifierLens* magnifier() const { return magnifier_; }
     const QTimer& selectionTimer() const { return selectionTimer_; }
-    const FindLists& findLists() const { return findLists_; }
-    MainLaunchHost& launchHost() { return *launchHost_; }
+    const FindLists& findLists() { return frontend_->find_lists(); }
+    LaunchTimers& launchTimers() { return *launchTimers_; }
     // Every control that disabling a long operation turns off.
     QList<QWidget*> lockable_controls() const;
 
@@ -106,9 +124,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class WindowSteps;
-    friend class MainLaunchHost;
-    friend class MainScanWindow;
     void build_controls();
     void rebuild_find_box_items();
     void run_startup();
@@ -122,8 +137,8 @@ private:
     Context& ctx_;
     State state_ = State::Created;
     TstartupForm* splash_;
-    std::unique_ptr<WindowSteps> steps_;
-    std::unique_ptr<MainLaunchHost> launchHost_;
+    std::unique_ptr<Frontend> frontend_;
+    LaunchTimers* launchTimers_ = nullptr;
 
     QWidget* background_ = nullptr;
     QLabel* games_ = nullptr;
@@ -153,13 +168,12 @@ private:
     QPushButton* randomStop_ = nullptr;
 
     QTimer selectionTimer_;
-    FindLists findLists_;
     WindowDrag drag_;
-    DescriptionIndex descriptions_;  // the find box's lookup
     bool selectionBusy_ = false;  // a selection refresh is running
     bool findBusy_ = false;       // a find box change is being handled or the list rewritten
     bool muted_ = false;
     bool refreshing_ = false;  // a Refresh command is running
+    bool waitCursor_ = false;  // the hourglass of a catalogue refresh is up
 };
 
 }  // namespace tav::ui

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 
 #include "core/host.h"
-#include "ui/time_estimate.h"
+#include "frontend/time_estimate.h"
 
 class QLabel;
 class QProgressBar;

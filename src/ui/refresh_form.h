@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "discovery/refresh_command.h"
+#include "frontend/host.h"
 
 class QPushButton;
 

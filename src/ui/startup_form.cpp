@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/startup.h"
+#include "core/storage.h"
 #include "ui/qt_dialogs.h"
 
 namespace tav::ui {

@@ -1,4 +1,4 @@
-#include "discovery/refresh_command.h"
+#include "frontend/host.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "catalogue/builtin_data.h"
 #include "records/game_row.h"
 #include "records/emulator_record.h"
-#include "discovery/game_scan.h"
+#include "frontend/frontend.h"
 #include "support/test_support.h"
 #include "zip_fixtures.h"
 

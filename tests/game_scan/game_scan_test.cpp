@@ -1,6 +1,6 @@
 // scan_for_games: a forced rebuild, then back to the last game played, with
 // the window's controls disabled throughout.
-#include "discovery/game_scan.h"
+#include "frontend/frontend.h"
 
 #include "catalogue/game_table.h"
 #include "game_scan_fixtures.h"

@@ -1,6 +1,6 @@
 // The main window's rules without widgets: the row getters, the window
 // drag and clamp, the Explore submenu and the find box's jump.
-#include "ui/main_form_rules.h"
+#include "frontend/main_form_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "config/registry.h"
 #include "support/front_end_fixture.h"
 #include "support/test_support.h"
-#include "ui/window_geometry.h"
+#include "frontend/window_geometry.h"
 
 namespace tav::test {
 namespace {

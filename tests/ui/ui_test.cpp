@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/startup.h"
+#include "frontend/startup.h"
 #include "discovery/emulator_scan.h"
 #include "discovery/scan_data.h"
 #include "platform/platform.h"
@@ -22,7 +22,7 @@
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/startup_form.h"
-#include "ui/time_estimate.h"
+#include "frontend/time_estimate.h"
 
 namespace tav::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "config/registry.h"
-#include "core/startup.h"
+#include "frontend/startup.h"
 #include "discovery/scan_data.h"
 #include "qt_helpers.h"
 #include "ui/image_button.h"

@@ -1,6 +1,6 @@
 // The find box's lists: adding a started game and rebuilding the shown list
 // after a catalogue load.
-#include "ui/find_lists.h"
+#include "frontend/find_lists.h"
 
 #include <gtest/gtest.h>
 

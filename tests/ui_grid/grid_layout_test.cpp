@@ -1,5 +1,5 @@
 // The grid layout file: what it keeps, and that a damaged file is not used.
-#include "ui/grid_layout.h"
+#include "frontend/grid_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 
-#include "ui/window_geometry.h"
+#include "frontend/window_geometry.h"
 
 namespace tav::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/find_lists.h"
+#include "frontend/find_lists.h"
 
 #include <string_view>
 #include <unordered_set>
@@ -31,6 +31,16 @@ void FindLists::rebuild(const std::vector<GameRow>& games) {
         if (active_.size() >= kActiveFindListMax) break;
         if (descriptions.count(trim(entry)) != 0) active_.push_back(cut(entry, kFindEntryMaxChars));
     }
+}
+
+void FindLists::select(const std::optional<std::string>& text) {
+    selected_ = -1;
+    if (!text) return;
+    for (std::size_t i = 0; i < active_.size(); ++i)
+        if (active_[i] == *text) {
+            selected_ = static_cast<int>(i);
+            return;
+        }
 }
 
 std::string FindLists::selected_text() const {

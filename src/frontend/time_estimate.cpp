@@ -1,4 +1,4 @@
-#include "ui/time_estimate.h"
+#include "frontend/time_estimate.h"
 
 namespace tav::ui {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // cut to 80 characters; the first is selected. No games: empty.
     void rebuild(const std::vector<GameRow>& games);
 
+    // Selects the active entry that equals `text`; none when `text` is
+    // nullopt or no entry equals it.
+    void select(const std::optional<std::string>& text);
     const std::vector<std::string>& master() const { return master_; }
     const std::vector<std::string>& active() const { return active_; }
     // The selected entry of the active list; -1 when it is empty.

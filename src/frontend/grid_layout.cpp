@@ -1,4 +1,4 @@
-#include "ui/grid_layout.h"
+#include "frontend/grid_layout.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ui/window_geometry.h"
+#include "frontend/window_geometry.h"
 
 #include <algorithm>
 

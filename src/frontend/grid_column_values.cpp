@@ -1,4 +1,4 @@
-#include "ui/grid_column_values.h"
+#include "frontend/grid_column_values.h"
 
 #include <algorithm>
 #include <array>

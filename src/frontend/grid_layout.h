@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/grid_columns.h"
+#include "frontend/grid_columns.h"
 
 namespace tav {
 

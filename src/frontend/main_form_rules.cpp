@@ -1,4 +1,4 @@
-#include "ui/main_form_rules.h"
+#include "frontend/main_form_rules.h"
 
 #include <algorithm>
 
@@ -11,11 +11,6 @@
 namespace tav {
 
 namespace {
-
-std::string current_field(const Context& ctx, const char* field) {
-    if (!ctx.table || ctx.table->is_empty()) return "?";
-    return ctx.table->field_text(field);
-}
 
 const eemurec* registry_record(Context& ctx, const std::string& emuname) {
     const int number = find_emulator(ctx, emuname);
@@ -33,26 +28,23 @@ std::string first_screenshot_folder(const eemurec* rec) {
 
 }  // namespace
 
-std::string get_romname_from_stringgrid(const Context& ctx) {
-    return current_field(ctx, "romname");
+std::string get_romname_from_stringgrid(const GameRow* selected) {
+    return selected ? selected->romname.str() : "?";
 }
 
-std::string get_emuname_from_stringgrid(const Context& ctx) {
-    return current_field(ctx, "emuname");
+std::string get_emuname_from_stringgrid(const GameRow* selected) {
+    return selected ? selected->emuname.str() : "?";
 }
 
-std::string get_romdesc_from_stringgrid(const Context& ctx) {
-    return current_field(ctx, "romdesc");
+std::string get_romdesc_from_stringgrid(const GameRow* selected) {
+    return selected ? selected->romdesc.str() : "?";
 }
 
-std::optional<ScreenshotGame> current_screenshot_game(const Context& ctx) {
-    if (!ctx.table || ctx.table->is_empty()) return std::nullopt;
-    const auto row = ctx.table->current_row();
-    if (!row) return std::nullopt;
+ScreenshotGame screenshot_game(const GameRow& selected) {
     ScreenshotGame game;
-    game.romname = std::string(row->game.romname.view());
-    game.emuname = std::string(row->game.emuname.view());
-    game.Mature = row->game.Mature;
+    game.romname = selected.romname.str();
+    game.emuname = selected.emuname.str();
+    game.Mature = selected.Mature;
     return game;
 }
 
@@ -94,7 +86,8 @@ std::string explore_missing_message(ExploreItem item) {
     return {};
 }
 
-std::string explore_folder(Context& ctx, ExploreItem item, const std::string& currentPictureFolder) {
+std::string explore_folder(Context& ctx, ExploreItem item, const GameRow* selected,
+                           const std::string& currentPictureFolder) {
     switch (item) {
         case ExploreItem::CopiedGames:
             return trim(ctx.settings.copytarget);
@@ -103,9 +96,9 @@ std::string explore_folder(Context& ctx, ExploreItem item, const std::string& cu
         default:
             break;
     }
-    if (!ctx.table || ctx.table->is_empty()) return {};
-    const std::string romname = trim(get_romname_from_stringgrid(ctx));
-    const std::string emuname = trim(get_emuname_from_stringgrid(ctx));
+    if (!selected) return {};
+    const std::string romname = trim(selected->romname.view());
+    const std::string emuname = trim(selected->emuname.view());
     switch (item) {
         case ExploreItem::GameFolder: {
             if (romname.empty()) return {};
@@ -127,9 +120,10 @@ std::string explore_folder(Context& ctx, ExploreItem item, const std::string& cu
     }
 }
 
-void explore(Context& ctx, ExploreItem item, const std::string& currentPictureFolder,
+void explore(Context& ctx, ExploreItem item, const GameRow* selected,
+             const std::string& currentPictureFolder,
              const std::function<platform::ShellOpenResult(const std::string&)>& open) {
-    const std::string folder = explore_folder(ctx, item, currentPictureFolder);
+    const std::string folder = explore_folder(ctx, item, selected, currentPictureFolder);
     // A folder that is gone gets the same message as one never set: the
     // messages name both cases, and the desktop would only fail silently.
     const std::optional<std::string> real =
@@ -173,15 +167,13 @@ std::optional<int> DescriptionIndex::first_position(const GameTable& table,
     return found->second;
 }
 
-std::optional<int> find_box_target(Context& ctx, const std::string& text,
+std::optional<int> find_box_target(const GameTable& table, const std::string& text,
                                    DescriptionIndex& index) {
     const std::string wanted = trim(text);
     // No game has an empty description worth jumping to; the index is not
     // built for it (the start-up runs the box once, often with no history).
-    if (wanted.empty() || !ctx.table || ctx.table->is_empty()) return std::nullopt;
-    const auto position = index.first_position(*ctx.table, wanted);
-    if (!position || !ctx.table->move_to(*position)) return std::nullopt;
-    return position;
+    if (wanted.empty() || table.is_empty()) return std::nullopt;
+    return index.first_position(table, wanted);
 }
 
 }  // namespace tav

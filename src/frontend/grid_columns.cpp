@@ -1,4 +1,4 @@
-#include "ui/grid_columns.h"
+#include "frontend/grid_columns.h"
 
 #include <array>
 

@@ -15,13 +15,13 @@
 
 namespace tav {
 
-// --- the current row of the game table ("?" when the table is empty) ---
+// --- the selected game's fields ("?" when there is none) ---
 
-std::string get_romname_from_stringgrid(const Context& ctx);
-std::string get_emuname_from_stringgrid(const Context& ctx);
-std::string get_romdesc_from_stringgrid(const Context& ctx);
-// What the picture rules need of the current row; nullopt on an empty table.
-std::optional<ScreenshotGame> current_screenshot_game(const Context& ctx);
+std::string get_romname_from_stringgrid(const GameRow* selected);
+std::string get_emuname_from_stringgrid(const GameRow* selected);
+std::string get_romdesc_from_stringgrid(const GameRow* selected);
+// What the picture rules need of the selected game.
+ScreenshotGame screenshot_game(const GameRow& selected);
 
 // --- "Explore Tavrin.exe Folders" ---
 
@@ -32,14 +32,16 @@ const char* explore_caption(ExploreItem item);
 // The message shown when the item has no folder.
 std::string explore_missing_message(ExploreItem item);
 
-// The folder an item opens for the current row (trimmed, as stored; may be
+// The folder an item opens for the selected game (trimmed, as stored; may be
 // relative to the program folder); "" when it has none.
 // `currentPictureFolder` is the screenshot display's current folder.
-std::string explore_folder(Context& ctx, ExploreItem item, const std::string& currentPictureFolder);
+std::string explore_folder(Context& ctx, ExploreItem item, const GameRow* selected,
+                           const std::string& currentPictureFolder);
 
 // Opens the item's folder in the desktop's file browser through `open`, or
 // tells the user why it cannot.
-void explore(Context& ctx, ExploreItem item, const std::string& currentPictureFolder,
+void explore(Context& ctx, ExploreItem item, const GameRow* selected,
+             const std::string& currentPictureFolder,
              const std::function<platform::ShellOpenResult(const std::string&)>& open =
                  platform::shell_open);
 
@@ -59,10 +61,9 @@ private:
     std::unordered_map<std::string, int> first_;
 };
 
-// Makes the first row (in table order) whose description equals `text`
-// trimmed, letter case counting, the table's current row and gives its
-// position; nullopt (current row unchanged) when none does or the table is empty.
-std::optional<int> find_box_target(Context& ctx, const std::string& text,
+// The position of the first row (in table order) whose description equals
+// `text` trimmed, letter case counting; nullopt when none does.
+std::optional<int> find_box_target(const GameTable& table, const std::string& text,
                                    DescriptionIndex& index);
 
 }  // namespace tav

@@ -1,0 +1,362 @@
+#include "frontend/frontend.h"
+
+#include "catalogue/builtin_data.h"
+#include "catalogue/catalogue_rebuild.h"
+#include "catalogue/game_table.h"
+#include "catalogue/list_files.h"
+#include "config/mame_options.h"
+#include "config/registry.h"
+#include "config/settings.h"
+#include "core/file_routines.h"
+#include "core/paths.h"
+#include "core/storage.h"
+#include "core/text.h"
+#include "frontend/startup.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kWelcomeMessage =
+    "Welcome to Tavrin.exe - Emulator Front End.\n"
+    "The program will now scan your drive for known emulators.\n"
+    "Please click \"OK\" to continue.\n"
+    "Note: You can repeat this process at any time by clicking the Refresh\n"
+    "button.";
+
+// Runs one step and swallows whatever it throws: a failing step is skipped
+// and the sequence goes on with the next.
+template <typename F>
+void guarded(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// Creates TAVCFG/<name>/ (TAVCFG too, on a first start).
+void make_tavcfg_subfolder(Context& ctx, const char* name) {
+    make_folder(ctx.tavcfg());
+    make_folder(storage_folder(ctx) + name);
+}
+
+// emus.txt, and the built-in gameinfo.dat files when loading rewrote it.
+void load_registry(Context& ctx) {
+    if (load_other_emu_settings(ctx)) write_registry_gameinfo_files(ctx);
+}
+
+}  // namespace
+
+// The launch's calls, answered by the front end's own lists or passed on.
+class Frontend::LaunchAdapter : public LaunchHost {
+public:
+    explicit LaunchAdapter(Frontend& fe) : fe_(fe) {}
+    bool unlocked(Lock lock) override { return fe_.host_.unlocked(lock); }
+    void open_options(const OptionsTarget& target) override { fe_.host_.open_options(target); }
+    std::string current_picture_folder() override { return fe_.host_.current_picture_folder(); }
+    void game_starting(const std::string& folder, const std::string& name) override {
+        fe_.host_.game_starting(folder, name);
+    }
+    void game_started(const std::string& description) override {
+        // The launch has put it first in the find history already.
+        fe_.findLists_.add_to_active(description);
+        fe_.host_.find_list_changed();
+        fe_.host_.game_started(description);
+    }
+    void select_game(int position) override { fe_.host_.select_game(position); }
+    void step_aside(bool aside) override { fe_.host_.step_aside(aside); }
+    void set_timer(LaunchTimer timer, bool running) override {
+        fe_.host_.set_timer(timer, running);
+    }
+
+private:
+    Frontend& fe_;
+};
+
+Frontend::Frontend(Context& ctx, FrontendHost& host, AdditionalData& data)
+    : ctx_(ctx),
+      host_(host),
+      data_(data),
+      launchHost_(std::make_unique<LaunchAdapter>(*this)),
+      launcher_(ctx, *launchHost_),
+      random_(ctx, *launchHost_, launcher_),
+      findLists_(ctx.settings.findhistory),
+      countLabel_(tav::game_count_label(0)),
+      bigMenuCaption_(tav::big_menu_caption(countLabel_)) {}
+
+Frontend::~Frontend() {
+    if (table_) close_game_table();
+}
+
+bool Frontend::open_game_table() {
+    table_ = tav::open_game_table(ctx_);
+    return table_ != nullptr;
+}
+
+void Frontend::close_game_table() {
+    // Nothing may read the table once it is closed.
+    host_.catalogue_detached();
+    tav::close_game_table(ctx_, table_);
+}
+
+// --- start-up and shutdown ---
+
+void Frontend::start_up(Stage until, Welcome welcome) {
+    if (ctx_.flags.reshow) {
+        // A display mode switch shows the window again; nothing is loaded.
+        ctx_.flags.reshow = false;
+        return;
+    }
+    guarded([&] { run_start_up(until, welcome); });
+    starting_ = false;
+}
+
+void Frontend::run_start_up(Stage until, Welcome welcome) {
+    ctx_.flags.firstrun = false;
+    ctx_.lastUniqueNumber = 0;
+    host_.forget_pictures();
+    set_default_folder_settings(ctx_);
+
+    // The copy and delete folders are set before settings.txt is read, so
+    // the file's values override them.
+    platform::set_current_folder(ctx_.programFolder);
+    if (!ctx_.flags.readonlymode) {
+        make_tavcfg_subfolder(ctx_, kGameCopyFolder);
+        make_tavcfg_subfolder(ctx_, kDeletedGamesFolder);
+    }
+    platform::set_current_folder(ctx_.programFolder);
+    set_copy_delete_defaults(ctx_);
+
+    extract_builtin_data_files(ctx_);
+
+    ctx_.flags.ready = true;
+    // "?" rather than empty: an empty key would make the next load of the
+    // default set skip reading default.txt.
+    ctx_.mameOptions.loadedKey = kUnknownOptionsKey;
+    findLists_.rebuild({});
+    host_.find_list_changed();
+    host_.set_busy(true);
+    load_settings(ctx_, true);
+    if (!host_.unlocked(Lock::Startup)) {
+        // A refused password ends the program: nothing more is loaded or
+        // scanned, only the closing step runs.
+        ctx_.flags.terminating = true;
+        host_.request_exit();
+        finish_start_up();
+        return;
+    }
+    starting_ = true;
+    host_.show_splash(true);
+
+    bool whole = false;
+    try {
+        whole = load_under_splash(until, welcome);
+    } catch (...) {
+        finish_start_up();
+        throw;
+    }
+    if (whole || ctx_.flags.loadcancelled || ctx_.flags.terminating) finish_start_up();
+}
+
+// Answers whether it went the whole way (`until` is All).
+bool Frontend::load_under_splash(Stage until, Welcome welcome) {
+    if (!ctx_.flags.readonlymode) make_folder(ctx_.tavcfg());
+    if (welcome == Welcome::Yes) first_run_check();
+
+    if (!ctx_.flags.firstrun) ctx_.games.clear();
+    load_settings(ctx_, true);
+    load_registry(ctx_);
+    if (until == Stage::Registry) return false;
+    remove_readonly_attributes_from_system_files(ctx_);
+    set_factory_default_game_values(ctx_);
+    ctx_.mameOptions.loadedKey = kUnknownOptionsKey;
+    load_mame_game_settings(ctx_, kDefaultOptionsKey);
+    if (until == Stage::MameOptions) return false;
+
+    // After a first run the welcome scan has already rebuilt the catalogue.
+    if (!ctx_.flags.firstrun) catalogue_refresh(false);
+    if (until == Stage::Catalogue) return false;
+
+    if (auto grid = platform::find_existing(storage_folder(ctx_) + kGridLayoutFile))
+        guarded([&] { host_.restore_grid_layout(*grid, kGridLayoutName); });
+
+    if (!ctx_.flags.terminating && !ctx_.flags.loadcancelled) {
+        if (const auto game = selected_game()) {
+            load_mame_game_settings(ctx_, game->romname.str());
+            find_box_change(findLists_.selected_text());
+        }
+    }
+    return true;
+}
+
+// End the program after a cancelled load, or close the splash and hand the
+// window to the user.
+void Frontend::finish_start_up() {
+    starting_ = false;
+    if (ctx_.flags.loadcancelled) {
+        ctx_.flags.terminating = true;
+        host_.request_exit();
+        host_.process_events();
+    }
+    if (ctx_.flags.terminating) return;
+    host_.show_splash(false);
+    host_.set_busy(false);
+    ctx_.flags.loadcancelled = false;
+    if (auto recmode = platform::find_existing(storage_folder(ctx_) + kRecModeFile)) {
+        // The flag file stays in read-only mode.
+        if (!ctx_.flags.readonlymode) platform::remove_file(*recmode);
+    }
+}
+
+// When TAVCFG has no emus.txt: the welcome message, the automatic emulator
+// scan and the game scan.
+void Frontend::first_run_check() {
+    const std::string emus = storage_folder(ctx_) + "emus.txt";
+    if (platform::file_exists(emus)) return;
+    // Nothing in TAVCFG is written in read-only mode, so there is no welcome
+    // scan either: the program starts with an empty emulator registry.
+    if (ctx_.flags.readonlymode) return;
+
+    platform::remove_file(storage_folder(ctx_) + "gameslst.txt");
+    // A write test: when TAVCFG cannot be written the first-run actions are skipped.
+    platform::replace_file_atomically(emus, "\r\n");
+    if (!platform::file_exists(emus)) return;
+    platform::remove_file(emus);
+    ctx_.dialogs.message(kWelcomeMessage);
+    host_.run_emulator_scan(true);
+    scan_for_games();
+    ctx_.flags.firstrun = true;
+}
+
+void Frontend::shut_down() {
+    guarded([&] { save_settings(ctx_); });
+    // The list files only when the list changed (and never in read-only mode).
+    guarded([&] { save_game_lists(ctx_); });
+    if (!ctx_.flags.readonlymode)
+        guarded([&] {
+            host_.save_grid_layout(storage_folder(ctx_) + kGridLayoutFile, kGridLayoutName);
+        });
+    guarded([&] { ctx_.games.clear(); });
+    guarded([&] { kill_redundant_temp_files(ctx_); });
+    guarded([&] { host_.forget_pictures(); });
+    guarded([&] { close_game_table(); });
+}
+
+// --- the catalogue ---
+
+void Frontend::catalogue_refresh(bool force) {
+    if (ctx_.flags.terminating) return;
+    host_.catalogue_detached();
+    // While starting the splash shows the load; later the progress window,
+    // which is closed again when the load is done.
+    Progress& progress = starting_ ? host_.splash() : ctx_.progress;
+    try {
+        catalogue_load(ctx_, force, progress, data_);
+    } catch (...) {
+    }
+    if (!starting_) guarded([&] { progress.close(); });
+    int count = 0;
+    try {
+        const bool hasGames = !ctx_.games.empty();
+        count = hasGames ? ctx_.lastUniqueNumber : 0;
+        countLabel_ = tav::game_count_label(count);
+        bigMenuCaption_ = tav::big_menu_caption(countLabel_);
+        if (!hasGames) {
+            findLists_.rebuild({});
+            host_.find_list_changed();
+        } else if (!ctx_.settings.findhistory.empty() && !ctx_.flags.loadcancelled) {
+            findLists_.rebuild(ctx_.games);
+            host_.find_list_changed();
+        }
+    } catch (...) {
+    }
+    host_.catalogue_replaced(count);
+}
+
+void Frontend::scan_for_games() {
+    host_.set_busy(true);
+    guarded([&] {
+        catalogue_refresh(true);
+        select_last_game();
+    });
+    host_.set_busy(false);
+}
+
+// Back to the game of the last launch (Settings `lastgame`, matched against
+// `romdesc`), with its MAME options loaded.
+void Frontend::select_last_game() {
+    if (!table_ || table_->is_empty() || ctx_.flags.terminating) return;
+    guarded([&] {
+        int position = std::max(0, host_.selected_game());
+        const std::string lastgame = trim(ctx_.settings.lastgame);
+        if (!lastgame.empty()) {
+            if (const auto found = table_->position_of(GameField::romdesc, lastgame)) {
+                position = *found;
+                findLists_.select(lastgame);
+            } else {
+                findLists_.select(std::nullopt);
+            }
+            host_.find_list_changed();
+        }
+        if (!ctx_.flags.terminating) {
+            load_mame_game_settings(ctx_, table_->row_at(position).game.romname.str());
+            host_.select_game(position);
+        }
+    });
+}
+
+void Frontend::refresh_command() {
+    if (ctx_.flags.ready) {
+        if (!host_.unlocked(Lock::Refresh)) return;
+        switch (host_.ask_refresh_choice()) {
+            case RefreshChoice::Cancelled:
+                return;
+            case RefreshChoice::EmulatorsAndGames:
+                // Closing the scan dialog without a scan cancels the refresh.
+                if (!host_.run_emulator_scan(false)) return;
+                break;
+            case RefreshChoice::GamesOnly:
+                break;
+        }
+    }
+    scan_for_games();
+}
+
+// --- the selected game ---
+
+std::optional<GameRow> Frontend::selected_game() const {
+    if (!table_ || table_->is_empty()) return std::nullopt;
+    const int position = host_.selected_game();
+    if (position < 0 || position >= table_->row_count()) return std::nullopt;
+    return table_->row_at(position).game;
+}
+
+void Frontend::find_box_change(const std::string& text) {
+    if (!table_ || table_->is_empty()) return;
+    if (const auto position = find_box_target(*table_, text, descriptions_))
+        host_.select_game(*position);
+}
+
+LaunchOutcome Frontend::play_selected_game() {
+    const auto game = selected_game();
+    if (!game) return LaunchOutcome::Ignored;
+    return launcher_.launch(*game);
+}
+
+std::optional<std::string> Frontend::selected_game_run_parameters() {
+    const auto game = selected_game();
+    if (!game) return std::nullopt;
+    return launcher_.game_run_parameters_text(*game);
+}
+
+void Frontend::selected_game_options() {
+    const auto game = selected_game();
+    launcher_.game_options(game ? &*game : nullptr);
+}
+
+void Frontend::play_random_game_of_selected_emulator() {
+    if (const auto game = selected_game()) random_.play_random_game_of_emulator(*game);
+}
+
+}  // namespace tav

@@ -1,0 +1,119 @@
+// The front end without its windows: the start-up and shutdown order, the
+// catalogue refresh and the game scan, the Refresh command, the find box's
+// lists and the commands on the selected game. tavrin drives it from its
+// main window, tavrin-cli from a headless host; both start the same way.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "catalogue/additional_data.h"
+#include "core/context.h"
+#include "frontend/find_lists.h"
+#include "frontend/host.h"
+#include "frontend/main_form_rules.h"
+#include "launch/game_launch.h"
+#include "launch/random_play.h"
+
+namespace tav {
+
+class GameTable;
+
+class Frontend {
+public:
+    Frontend(Context& ctx, FrontendHost& host, AdditionalData& data = default_additional_data());
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // Opens (or creates) the game table. False when it cannot be opened:
+    // the user has been told and ctx.flags.terminating is set.
+    bool open_game_table();
+    GameTable* table() const { return table_.get(); }
+
+    // How far the start-up goes, in its order. The front end runs it
+    // whole; tavrin-cli stops where its command needs no more.
+    enum class Stage {
+        Registry,     // settings.txt and emus.txt
+        MameOptions,  // the default MAME option set
+        Catalogue,    // the catalogue loaded or rebuilt
+        All           // the grid layout and the last game selected
+    };
+    // Whether a first start (no emus.txt) greets the user and scans the
+    // drive for emulators. tavrin-cli scans only when told to.
+    enum class Welcome { Yes, No };
+    // The start-up when the main window is first shown (only the display
+    // mode switch when ctx.flags.reshow is set). Never throws.
+    void start_up(Stage until = Stage::All, Welcome welcome = Welcome::Yes);
+    // When the main window closes. Every step runs even when one fails.
+    void shut_down();
+    // True while the start-up runs: long work shows on the splash.
+    bool starting() const { return starting_; }
+
+    // Fills the list and the table from the saved lists or, when `force`
+    // or they are unusable, by a rebuild; then the count and the find box.
+    void catalogue_refresh(bool force);
+    // The catalogue rebuilt, then back to the game last played.
+    void scan_for_games();
+    // The Refresh command: its dialog, the emulator scan when asked for,
+    // then the game scan. Before the program is ready, the game scan alone.
+    void refresh_command();
+
+    // The selected game, read from the table; nullopt when there is none.
+    std::optional<GameRow> selected_game() const;
+
+    FindLists& find_lists() { return findLists_; }
+    // The find box's text changed: its game becomes the selection.
+    void find_box_change(const std::string& text);
+
+    GameLauncher& launcher() { return launcher_; }
+    RandomPlay& random_play() { return random_; }
+    LaunchOutcome play_selected_game();
+    std::optional<std::string> selected_game_run_parameters();
+    void selected_game_options();
+    void play_random_game_of_selected_emulator();
+
+    // "<n> Games" and the big-menu window's caption for it.
+    const std::string& game_count_label() const { return countLabel_; }
+    const std::string& big_menu_caption() const { return bigMenuCaption_; }
+
+private:
+    class LaunchAdapter;
+    void run_start_up(Stage until, Welcome welcome);
+    bool load_under_splash(Stage until, Welcome welcome);
+    void finish_start_up();
+    void first_run_check();
+    void select_last_game();
+    void close_game_table();
+
+    Context& ctx_;
+    FrontendHost& host_;
+    AdditionalData& data_;
+    std::unique_ptr<GameTable> table_;
+    std::unique_ptr<LaunchAdapter> launchHost_;
+    GameLauncher launcher_;
+    RandomPlay random_;
+    FindLists findLists_;
+    DescriptionIndex descriptions_;  // the find box's lookup
+    bool starting_ = false;
+    std::string countLabel_;
+    std::string bigMenuCaption_;
+};
+
+// A host without windows, for tavrin-cli and the tests: messages and
+// progress go where the context sends them, the selection is a position.
+class HeadlessHost : public FrontendHost {
+public:
+    void select_game(int position) override { selected_ = position; }
+    int selected_game() const override { return selected_; }
+    // As the grid does: after a refresh the first game is the selection.
+    void catalogue_replaced(int count) override { selected_ = count > 0 ? 0 : -1; }
+    Progress& splash() override { return splash_; }
+
+private:
+    int selected_ = -1;
+    NullProgress splash_;
+};
+
+}  // namespace tav

@@ -1,0 +1,56 @@
+// What the front end's rules ask of the program's windows, in the program's
+// own terms. The main window implements it with its controls; tavrin-cli
+// and the tests implement it without any. No verb names a widget.
+#pragma once
+
+#include <string>
+
+#include "core/host.h"
+#include "launch/launch_host.h"
+
+namespace tav {
+
+// The refresh dialog's answer.
+enum class RefreshChoice {
+    Cancelled = -1,
+    EmulatorsAndGames = 0,  // "Scan for new Emulators and Games"
+    GamesOnly = 1,          // "Scan for new Games only"
+};
+
+class FrontendHost : public LaunchHost {
+public:
+    // Long work runs: the commands that could start more work are off and
+    // the cursor is busy; false brings them back.
+    virtual void set_busy(bool /*busy*/) {}
+    // The catalogue is about to be emptied and filled again: nothing may
+    // read the table until catalogue_replaced.
+    virtual void catalogue_detached() {}
+    // The catalogue holds `count` games again (also when it did not change).
+    virtual void catalogue_replaced(int /*count*/) {}
+    // The find box's lists or their selected entry changed.
+    virtual void find_list_changed() {}
+    // The game at this table position is the selection now, its picture
+    // shown at once.
+    void select_game(int position) override = 0;
+    // The selected game's table position; -1 for none.
+    virtual int selected_game() const = 0;
+
+    // The splash window while the program starts: shown, and its progress.
+    virtual void show_splash(bool /*shown*/) {}
+    virtual Progress& splash() = 0;
+    // The emulator scan dialog; true when a scan ran in it. `automatic`:
+    // the first start's scan, which runs at once.
+    virtual bool run_emulator_scan(bool /*automatic*/) { return false; }
+    virtual RefreshChoice ask_refresh_choice() { return RefreshChoice::Cancelled; }
+    // The grid layout, kept in a file under a name.
+    virtual void restore_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
+    virtual void save_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
+    // The selected game's picture folders are forgotten.
+    virtual void forget_pictures() {}
+    // Lets the windows handle what is pending (loops call it between items).
+    virtual void process_events() {}
+    // The program ends when the current event is handled.
+    virtual void request_exit() {}
+};
+
+}  // namespace tav
