@@ -991,7 +991,11 @@ std::unique_ptr<GameTable> open_game_table(Context& ctx, const std::string& fold
 }
 
 std::unique_ptr<GameTable> open_game_table(Context& ctx) {
-    return open_game_table(ctx, ctx.tavcfg(), kGameTableFile);
+    // TAVCFG as it is on disk, in whatever letter case.
+    std::string folder = ctx.tavcfg();
+    if (auto real = platform::find_existing(folder); real && platform::folder_exists(*real))
+        folder = with_separator(*real);
+    return open_game_table(ctx, folder, kGameTableFile);
 }
 
 void close_game_table(Context& ctx, std::unique_ptr<GameTable>& table) {

@@ -86,7 +86,7 @@ Frontend::Frontend(Context& ctx, FrontendHost& host, AdditionalData& data)
       bigMenuCaption_(tav::big_menu_caption(countLabel_)) {}
 
 Frontend::~Frontend() {
-    if (table_) close_game_table();
+    if (table_) tav::close_game_table(ctx_, table_);
 }
 
 bool Frontend::open_game_table() {
@@ -95,8 +95,9 @@ bool Frontend::open_game_table() {
 }
 
 void Frontend::close_game_table() {
-    // Nothing may read the table once it is closed.
-    host_.catalogue_detached();
+    // Nothing may read the table once it is closed; it closes even when the
+    // views fail to let go.
+    guarded([&] { host_.catalogue_detached(); });
     tav::close_game_table(ctx_, table_);
 }
 
