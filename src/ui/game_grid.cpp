@@ -126,7 +126,8 @@ GameGrid::GameGrid(QWidget* parent) : QWidget(parent) {
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns that do not fit stay within reach instead of being squeezed.
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(view_, 1);
@@ -161,7 +162,9 @@ GameGrid::GameGrid(QWidget* parent) : QWidget(parent) {
     connect(header, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { show_header_menu(pos); });
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (valid_grid_column(column) && size > 0) widths_[static_cast<std::size_t>(column)] = size;
+        // The stretched last column's size is the grid's, not a width to keep.
+        if (valid_grid_column(column) && size > 0 && column != last_shown_column())
+            widths_[static_cast<std::size_t>(column)] = size;
     });
 
     apply_layout(design_grid_layout());
@@ -319,7 +322,30 @@ void GameGrid::set_column_shown(GridColumn column, bool shown) {
     if (header->isSectionHidden(c) != shown) return;
     if (!shown && header->count() - header->hiddenSectionCount() <= 1) return;
     header->setSectionHidden(c, !shown);
-    if (shown) header->resizeSection(c, widths_[static_cast<std::size_t>(c)]);
+    // The column that stretched before keeps its own width again, so the
+    // newly shown one is not left the few pixels that remain.
+    restore_section_widths();
+}
+
+int GameGrid::last_shown_column() const {
+    const QHeaderView* header = view_->header();
+    for (int v = header->count() - 1; v >= 0; --v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical)) return logical;
+    }
+    return -1;
+}
+
+void GameGrid::restore_section_widths() {
+    QHeaderView* header = view_->header();
+    const int last = last_shown_column();
+    for (int c = 0; c < kGridColumnCount; ++c) {
+        if (header->isSectionHidden(c) || c == last) continue;
+        header->resizeSection(c, widths_[static_cast<std::size_t>(c)]);
+    }
+    if (last >= 0)
+        header->resizeSection(last, std::max(widths_[static_cast<std::size_t>(last)],
+                                             header->sectionSize(last)));
 }
 
 bool GameGrid::column_shown(GridColumn column) const {
@@ -332,7 +358,9 @@ int GameGrid::column_width(GridColumn column) const {
 
 void GameGrid::set_column_width(GridColumn column, int width) {
     const int c = static_cast<int>(column);
-    width = std::clamp(width, 1, kGridLayoutMaxWidth);
+    // A shown column is always wide enough to read; a layout file saved with
+    // a squeezed column must not keep it out of sight.
+    width = std::clamp(width, kMinColumnWidth, kGridLayoutMaxWidth);
     widths_[static_cast<std::size_t>(c)] = width;
     if (column_shown(column)) view_->header()->resizeSection(c, width);
 }

@@ -30,6 +30,9 @@ class GameGridView;
 class GameGrid : public QWidget {
     Q_OBJECT
 public:
+    // Narrowest width a column is given, so a shown column can be read.
+    static constexpr int kMinColumnWidth = 30;
+
     explicit GameGrid(QWidget* parent = nullptr);
     ~GameGrid() override;
 
@@ -112,6 +115,10 @@ private:
     void follow_selection();
     void after_filter();
     void show_header_menu(const QPoint& pos);
+    // Logical index of the last column in view order that is shown; -1 for none.
+    int last_shown_column() const;
+    // Every shown column at its kept width, the last one at least at its own.
+    void restore_section_widths();
 
     GameGridModel* model_ = nullptr;
     GameGridProxy* proxy_ = nullptr;
