@@ -434,9 +434,10 @@ void TmainForm::showEvent(QShowEvent* event) {
 }
 
 void TmainForm::place_magnifier() {
+    // In the picture's top right corner: the messages take the lower part,
+    // and the lens must neither hide nor magnify them.
     const QRect picture = picture_->geometry();
-    magnifier_->move(picture.right() - magnifier_->width() + 1,
-                     picture.bottom() - magnifier_->height() + 1);
+    magnifier_->move(picture.right() - magnifier_->width() + 1, picture.top());
     magnifier_->show();
     magnifier_->raise();
 }

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,11 +53,16 @@ QRect to_qrect(const PictureRect& r) {
 }
 
 constexpr int kLabelPixelSize = 11;
-constexpr int kSmallestLabelPixelSize = 7;
 
 void style_label(QLabel* label) {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
+    // A long message wraps inside the box instead of running past its edges.
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(kLabelPixelSize);
+    font.setBold(true);
+    label->setFont(font);
     // Clicks on the labels count as clicks on the picture.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Over the picture, whatever style the window's skin sets.
@@ -64,20 +70,14 @@ void style_label(QLabel* label) {
     label->hide();
 }
 
-// Sets the label's text in the largest font (up to the design size) in which it fits.
 void set_label_text(QLabel* label, const std::string& text) {
-    const QString qtext = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-    QFont font = label->font();
-    font.setBold(true);
-    int size = kLabelPixelSize;
-    for (;; --size) {
-        font.setPixelSize(size);
-        if (size <= kSmallestLabelPixelSize ||
-            QFontMetrics(font).horizontalAdvance(qtext) <= label->width())
-            break;
-    }
-    label->setFont(font);
-    label->setText(qtext);
+    label->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// Height of the label's text wrapped to `width`; no text takes no room.
+int wrapped_height(const QLabel* label, int width) {
+    if (label->text().isEmpty()) return 0;
+    return label->heightForWidth(width) + 2;
 }
 
 }  // namespace
@@ -121,6 +121,7 @@ void PictureBox::show_stock(const MessageLabels& labels) {
     labels_ = labels;
     set_label_text(first_, labels.first);
     set_label_text(second_, labels.second);
+    place_labels();
     first_->setVisible(labels.visible());
     second_->setVisible(labels.visible());
     show_image(stock_picture(), true);
@@ -158,13 +159,20 @@ void PictureBox::place_picture(bool rescale) {
 }
 
 void PictureBox::place_labels() {
-    QFont font = first_->font();
-    font.setPixelSize(kLabelPixelSize);
-    font.setBold(true);
-    const int lineHeight = QFontMetrics(font).height() + 2;
-    const int top = height() * 2 / 3;
-    first_->setGeometry(2, top, width() - 4, lineHeight);
-    second_->setGeometry(2, top + lineHeight, width() - 4, lineHeight);
+    const int width = this->width() - 4;
+    const int firstHeight = wrapped_height(first_, width);
+    const int secondHeight = wrapped_height(second_, width);
+    // From two thirds down, moved up when the wrapped lines need the room.
+    const int top = std::max(0, std::min(height() * 2 / 3, height() - firstHeight - secondHeight));
+    first_->setGeometry(2, top, width, firstHeight);
+    second_->setGeometry(2, top + firstHeight, width, secondHeight);
+}
+
+QRect PictureBox::text_area() const {
+    QRect area;
+    for (const QLabel* label : {first_, second_})
+        if (!label->isHidden() && !label->text().isEmpty()) area |= label->geometry();
+    return area;
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

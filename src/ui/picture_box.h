@@ -54,6 +54,9 @@ public:
     bool stock_shown() const { return stock_; }
     MessageLabels labels() const { return labels_; }
     bool labels_visible() const;
+    // Where the shown message texts are, in the box's own coordinates; empty
+    // when none is shown.
+    QRect text_area() const;
 
     // The built-in picture shown when a game has none.
     static const QImage& stock_picture();

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "info/screenshots.h"
 
 namespace tav::ui {
 namespace {
@@ -118,6 +121,32 @@ TEST_F(PictureBoxTest, StockPictureCarriesTheLabelsUntilAPictureComes) {
     EXPECT_EQ(box.labels(), MessageLabels{});
     box.show_stock({});  // the stock picture without a message
     EXPECT_FALSE(box.labels_visible());
+}
+
+TEST_F(PictureBoxTest, EveryMessageFitsInsideTheBox) {
+    const MessageLabels messages[] = {
+        no_games_labels(),
+        no_screenshot_labels(true),
+        no_screenshot_labels(false),
+        {"A message much longer than any line the picture box could ever hold in one piece",
+         "and a second one"},
+    };
+    const QRect inside(0, 0, box.width(), box.height());
+    for (const MessageLabels& m : messages) {
+        SCOPED_TRACE(m.first);
+        box.show_stock(m);
+        EXPECT_TRUE(inside.contains(box.text_area())) << "text past the box's edge";
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->isHidden()) continue;
+            // Every line of the wrapped text has room, and every word is whole.
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            const QFontMetrics metrics(label->font());
+            for (const QString& word : label->text().split(' '))
+                EXPECT_LE(metrics.horizontalAdvance(word), label->width()) << word.toStdString();
+        }
+    }
+    box.show_picture(solid(50, 50, Qt::blue));
+    EXPECT_TRUE(box.text_area().isEmpty());
 }
 
 TEST_F(PictureBoxTest, ClicksOnThePictureOrALabelAreReported) {
