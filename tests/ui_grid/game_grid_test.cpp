@@ -1,5 +1,5 @@
 // The game grid widget over a real game table: its design layout, the
-// current row shared with the table, selection, search by typing, keys and
+// current row as the selected game, selection, search by typing, keys and
 // clicks, the header menu and the layout file.
 #include "ui/game_grid.h"
 
@@ -115,30 +115,27 @@ TEST_F(GameGridTest, ClickingAHeaderSortsByItAndAgainTurnsTheOrderRound) {
     EXPECT_EQ(grid->proxy()->positions_in_view_order(), (std::vector<int>{5, 6, 4, 0, 2, 7, 1, 3}));
 }
 
-TEST_F(GameGridTest, TheCurrentRowIsTheTablesCurrentRow) {
+TEST_F(GameGridTest, TheCurrentRowIsTheSelectedGame) {
     show();
-    // The table's current row (the last one inserted) is shown as current.
-    EXPECT_EQ(table->current_position(), 7);
-    EXPECT_EQ(grid->current_table_position(), 7);
+    // A new table starts on its first game.
+    EXPECT_EQ(grid->current_table_position(), 0);
 
     QSignalSpy refresh(grid.get(), &GameGrid::selectionRefreshRequested);
     click(1);
     EXPECT_EQ(grid->current_table_position(), 1);
-    EXPECT_EQ(table->current_position(), 1);
     EXPECT_GE(refresh.count(), 1);
 
     // Down moves in view order (by file name: galaga, pacland).
     QTest::keyClick(view(), Qt::Key_Down);
-    EXPECT_EQ(table->current_position(), 7);
-    EXPECT_EQ(table->field_text("romname"), "pacland.zip");
+    EXPECT_EQ(grid->current_table_position(), 7);
+    EXPECT_EQ(table->row_at(7).game.romname.view(), "pacland.zip");
 
     grid->set_current_table_position(4);
     EXPECT_EQ(grid->current_table_position(), 4);
-    EXPECT_EQ(table->current_position(), 4);
     EXPECT_EQ(grid->selected_table_positions(), std::vector<int>{4});
     grid->set_current_table_position(8);  // no such row
     grid->set_current_table_position(-1);
-    EXPECT_EQ(table->current_position(), 4);
+    EXPECT_EQ(grid->current_table_position(), 4);
 
     // A game the filter hides is shown by clearing the filter.
     grid->set_filter_text("gal");
@@ -146,14 +143,22 @@ TEST_F(GameGridTest, TheCurrentRowIsTheTablesCurrentRow) {
     grid->set_current_table_position(0);
     EXPECT_EQ(grid->filter_text(), "");
     EXPECT_EQ(grid->filter_edit()->text(), "");
-    EXPECT_EQ(table->current_position(), 0);
+    EXPECT_EQ(grid->current_table_position(), 0);
 
-    // After the table changes the grid is on the table's current row again.
-    ASSERT_TRUE(table->locate("romname", "galaga.zip"));
+    // After the table changes the grid keeps the selected position: the
+    // selected game deleted, the next row takes its place.
+    grid->set_current_table_position(1);
+    ASSERT_TRUE(table->move_to(1));
     ASSERT_TRUE(table->delete_current());
-    ASSERT_EQ(table->field_text("romname"), "pacmana.zip");  // the next row
+    ASSERT_EQ(table->row_at(1).game.romname.view(), "pacmana.zip");
     EXPECT_EQ(grid->proxy()->game_count(), 7);
     EXPECT_EQ(grid->current_table_position(), 1);
+    // The last row deleted: the row before it.
+    grid->set_current_table_position(6);
+    ASSERT_TRUE(table->move_to(6));
+    ASSERT_TRUE(table->delete_current());
+    EXPECT_EQ(grid->proxy()->game_count(), 6);
+    EXPECT_EQ(grid->current_table_position(), 5);
 }
 
 TEST_F(GameGridTest, SelectedGamesComeInViewOrderWithoutGroupRows) {
@@ -186,36 +191,36 @@ TEST_F(GameGridTest, TypingJumpsToTheFirstRowStartingWithTheTypedText) {
     grid->sort_by(GridColumn::romdesc);  // asteroids Galaga Pac-Land pac-man PAC-MAN Zaxxon ...
     QApplication::setKeyboardInputInterval(60000);
     type("ga");
-    EXPECT_EQ(table->current_position(), 1);
+    EXPECT_EQ(grid->current_table_position(), 1);
     EXPECT_EQ(grid->selected_table_positions(), std::vector<int>{1});
 
     // A miss leaves the current row; the typed text keeps growing.
     type("x");
-    EXPECT_EQ(table->current_position(), 1);
+    EXPECT_EQ(grid->current_table_position(), 1);
 
     // Keys within the interval add up: "pac-m" is not "p" then "m".
     QApplication::setKeyboardInputInterval(30);
     QTest::qWait(80);
     type("p");
-    EXPECT_EQ(table->current_position(), 7);  // Pac-Land
+    EXPECT_EQ(grid->current_table_position(), 7);  // Pac-Land
     QApplication::setKeyboardInputInterval(60000);
     type("AC-M");
-    EXPECT_EQ(table->current_position(), 0);  // pac-man
+    EXPECT_EQ(grid->current_table_position(), 0);  // pac-man
 
     // After the interval the text starts afresh.
     QApplication::setKeyboardInputInterval(30);
     QTest::qWait(80);
     type("z");
-    EXPECT_EQ(table->current_position(), 4);
+    EXPECT_EQ(grid->current_table_position(), 4);
     QTest::qWait(80);
     type("a");
-    EXPECT_EQ(table->current_position(), 3);  // asteroids, not "za"
+    EXPECT_EQ(grid->current_table_position(), 3);  // asteroids, not "za"
 
     // Sorted by size, the typed digits are looked for in the sizes.
     grid->sort_by(GridColumn::thefilesize);
     QTest::qWait(80);
     type("1");
-    EXPECT_EQ(table->current_position(), 0);  // 100 before 1000
+    EXPECT_EQ(grid->current_table_position(), 0);  // 100 before 1000
 }
 
 TEST_F(GameGridTest, KeysAndClicksAskForWhatTheyMean) {
@@ -240,7 +245,7 @@ TEST_F(GameGridTest, KeysAndClicksAskForWhatTheyMean) {
     const QPoint at = centre_of(2);
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(play.count(), 3);
-    EXPECT_EQ(table->current_position(), 2);
+    EXPECT_EQ(grid->current_table_position(), 2);
     // A double click below the rows plays nothing.
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, QPoint(20, viewport()->height() - 3));
     EXPECT_EQ(play.count(), 3);
@@ -278,7 +283,7 @@ TEST_F(GameGridTest, AnEmptyOrMissingTableShowsNothingAndPlaysNothing) {
     EXPECT_EQ(play.count(), 0);
     EXPECT_EQ(grid->current_table_position(), -1);
 
-    // Rows that arrive later are shown, with the table's current row.
+    // Rows that arrive later are shown, the first game selected.
     grid->set_filter_text("");
     grid->ungroup();
     {
@@ -287,7 +292,7 @@ TEST_F(GameGridTest, AnEmptyOrMissingTableShowsNothingAndPlaysNothing) {
     }
     EXPECT_FALSE(grid->is_empty());
     EXPECT_EQ(grid->proxy()->game_count(), 8);
-    EXPECT_EQ(grid->current_table_position(), 7);
+    EXPECT_EQ(grid->current_table_position(), 0);
 }
 
 TEST_F(GameGridTest, TheHeaderMenuShowsAndHidesColumnsAndGroups) {
