@@ -1,30 +1,32 @@
-#include "frontend/host.h"
-
 #include <gtest/gtest.h>
 
+#include "frontend/frontend.h"
 #include "support/test_support.h"
 
 namespace tav {
 namespace {
 
-// Records the steps the command takes.
-class RecordingRefresh : public RefreshSteps {
+// Records the steps the command takes; the game scan shows as its busy
+// state, the first thing it does.
+class RecordingRefresh : public HeadlessHost {
 public:
-    bool refresh_unlocked() override {
-        calls += "unlock ";
-        return unlocked;
+    bool unlocked(Lock lock) override {
+        calls += lock == Lock::Refresh ? "unlock " : "other-lock ";
+        return unlock;
     }
-    RefreshChoice show_refresh_dialog() override {
+    RefreshChoice ask_refresh_choice() override {
         calls += "dialog ";
         return choice;
     }
-    bool show_emulator_scan_dialog() override {
-        calls += "scan-dialog ";
+    bool run_emulator_scan(bool automatic) override {
+        calls += automatic ? "automatic-scan-dialog " : "scan-dialog ";
         return scanStarted;
     }
-    void scan_for_games() override { calls += "games "; }
+    void set_busy(bool busy) override {
+        if (busy) calls += "games ";
+    }
 
-    bool unlocked = true;
+    bool unlock = true;
     RefreshChoice choice = RefreshChoice::Cancelled;
     bool scanStarted = false;
     std::string calls;
@@ -52,12 +54,13 @@ TEST_F(RefreshCommandTest, StepsByChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
         ctx->flags.ready = c.ready;
-        RecordingRefresh steps;
-        steps.unlocked = c.unlocked;
-        steps.choice = c.choice;
-        steps.scanStarted = c.scanStarted;
-        refresh_command(*ctx, steps);
-        EXPECT_EQ(steps.calls, c.calls);
+        RecordingRefresh host;
+        host.unlock = c.unlocked;
+        host.choice = c.choice;
+        host.scanStarted = c.scanStarted;
+        Frontend frontend(*ctx, host);
+        frontend.refresh_command();
+        EXPECT_EQ(host.calls, c.calls);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
+#include "frontend/frontend.h"
 #include "game_scan_fixtures.h"
 
 namespace tav {
@@ -15,10 +16,9 @@ class Rebuild : public test::ProgramTest {
 protected:
     void SetUp() override {
         folder.mkdir("TAVCFG");
-        table = open_game_table(*ctx);
-        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(frontend.open_game_table());
+        table = frontend.table();
     }
-    void TearDown() override { close_game_table(*ctx, table); }
 
     // MAME with puckman and galaga; Gens with two games; an inactive MAME.
     void two_emulators() {
@@ -34,9 +34,7 @@ protected:
             test::mame_record({"MAME/ROMS/"}),
             test::other_record("Gens", "EMUS/GENS/", "GENS.EXE", {"GENS/ROMS/"}, "*.bin"), off};
     }
-    void refresh(bool force, bool load = true) {
-        catalogue_refresh(*ctx, force, load, progress, window, data);
-    }
+    void refresh(bool force) { frontend.catalogue_refresh(force); }
     std::vector<std::string> table_romnames() const {
         std::vector<std::string> out;
         for (int i = 0; i < table->row_count(); ++i)
@@ -44,9 +42,10 @@ protected:
         return out;
     }
 
-    std::unique_ptr<GameTable> table;
-    test::RecordingWindow window;
+    test::RecordingHost host;
     test::RecordingData data;
+    Frontend frontend{*ctx, host, data};
+    GameTable* table = nullptr;
 };
 
 TEST_F(Rebuild, FillsTheTableSortedAndNumberedAndShowsTheCount) {
@@ -59,13 +58,13 @@ TEST_F(Rebuild, FillsTheTableSortedAndNumberedAndShowsTheCount) {
     for (int i = 0; i < table->row_count(); ++i) EXPECT_EQ(table->row_at(i).uniquenumber, i + 1);
     EXPECT_EQ(ctx->lastUniqueNumber, 4);
     EXPECT_TRUE(ctx->flags.gamelistchanged);
-    EXPECT_EQ(window.label, "4 Games");
-    EXPECT_EQ(window.bigMenuCaption, "Tavrin.exe: Emulator Frontend  (4 Games)");
-    EXPECT_EQ(window.calls,
-              (std::vector<std::string>{"begin_refresh", "count 4 Games", "end_refresh"}));
-    // The splash counts the emulators.
+    EXPECT_EQ(frontend.game_count_label(), "4 Games");
+    EXPECT_EQ(frontend.big_menu_caption(), "Tavrin.exe: Emulator Frontend  (4 Games)");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"detached", "replaced 4"}));
+    // The progress window counts the emulators, and is closed at the end.
     EXPECT_EQ(progress.maximum, 3);
     EXPECT_EQ(progress.position, 3);
+    EXPECT_FALSE(progress.open);
     // The rebuild leaves the Settings MAME block on the last MAME build.
     EXPECT_EQ(ctx->settings.romfolders[0], "MAME/ROMS/");
 }
@@ -74,10 +73,10 @@ TEST_F(Rebuild, FirstStartWithNoEmulatorsShowsZeroGames) {
     refresh(false);
     EXPECT_TRUE(ctx->games.empty());
     EXPECT_TRUE(table->is_empty());
-    EXPECT_EQ(window.label, "0 Games");
-    EXPECT_EQ(window.bigMenuCaption, "Tavrin.exe: Emulator Frontend  (0 Games)");
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"begin_refresh", "count 0 Games",
-                                                      "empty_find_list", "end_refresh"}));
+    EXPECT_EQ(frontend.game_count_label(), "0 Games");
+    EXPECT_EQ(frontend.big_menu_caption(), "Tavrin.exe: Emulator Frontend  (0 Games)");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"detached", "find list", "replaced 0"}));
+    EXPECT_TRUE(frontend.find_lists().active().empty());
     EXPECT_EQ(progress.maximum, 1);
 }
 
@@ -92,7 +91,7 @@ TEST_F(Rebuild, FirstFillImportsTheDataFilesAndFillsAgainNumberedFromOne) {
     EXPECT_EQ(ctx->lastUniqueNumber, 4);
     EXPECT_EQ(table->row_at(0).uniquenumber, 1);
     EXPECT_EQ(table->row_at(3).uniquenumber, 4);
-    EXPECT_EQ(window.label, "4 Games");
+    EXPECT_EQ(frontend.game_count_label(), "4 Games");
 }
 
 TEST_F(Rebuild, RescanOfACatalogueWithGamesDoesNotImportAgain) {
@@ -104,7 +103,7 @@ TEST_F(Rebuild, RescanOfACatalogueWithGamesDoesNotImportAgain) {
     refresh(true);
     EXPECT_TRUE(data.imports.empty());
     EXPECT_EQ(table->row_count(), 5);
-    EXPECT_EQ(window.label, "5 Games");
+    EXPECT_EQ(frontend.game_count_label(), "5 Games");
 }
 
 TEST_F(Rebuild, SavedListsLoadUnlessTheRebuildIsForced) {
@@ -143,29 +142,28 @@ TEST_F(Rebuild, ClosingTheSplashStopsTheRebuild) {
     // The table holds what was reached; nothing more runs.
     EXPECT_EQ(table->row_count(), 10);
     EXPECT_TRUE(data.imports.empty());
-    EXPECT_EQ(window.calls,
-              (std::vector<std::string>{"begin_refresh", "count 10 Games", "end_refresh"}));
+    // The find list keeps what it had: a cancelled load does not rebuild it.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"detached", "replaced 10"}));
 }
 
 TEST_F(Rebuild, FindListIsRebuiltWhenThereAreGamesAndAHistory) {
     two_emulators();
-    ctx->settings.findhistory = {"Galaga"};
+    ctx->settings.findhistory = {"Not A Game", "Galaga (Namco rev. B)", "sonic.bin"};
     refresh(true);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"begin_refresh", "count 4 Games",
-                                                      "rebuild_find_list", "end_refresh"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"detached", "find list", "replaced 4"}));
+    // Only the entries naming a game of the catalogue, in history order.
+    EXPECT_EQ(frontend.find_lists().active(),
+              (std::vector<std::string>{"Galaga (Namco rev. B)", "sonic.bin"}));
+    EXPECT_EQ(frontend.find_lists().selected(), 0);
 }
 
-TEST_F(Rebuild, NothingHappensWhileTerminatingAndWithoutLoadOnlyTheCount) {
+TEST_F(Rebuild, NothingHappensWhileTerminating) {
     two_emulators();
     ctx->flags.terminating = true;
     refresh(true);
-    EXPECT_TRUE(window.calls.empty());
+    EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(ctx->games.empty());
-
-    ctx->flags.terminating = false;
-    refresh(true, false);
-    EXPECT_TRUE(ctx->games.empty());
-    EXPECT_EQ(window.label, "0 Games");
+    EXPECT_EQ(frontend.game_count_label(), "0 Games");
 }
 
 TEST_F(Rebuild, DatafilePathIsBesideTheProgram) {

@@ -14,9 +14,9 @@
 
 #include "catalogue/additional_data.h"
 #include "catalogue/builtin_data.h"
-#include "records/game_row.h"
-#include "records/emulator_record.h"
 #include "frontend/frontend.h"
+#include "records/emulator_record.h"
+#include "records/game_row.h"
 #include "support/test_support.h"
 #include "zip_fixtures.h"
 
@@ -103,33 +103,23 @@ public:
     int lookups = 0;
 };
 
-// Records what the refresh and the game scan ask of the windows.
-class RecordingWindow : public GameScanWindow {
+// Records what the refresh and the game scan ask of the windows; the
+// selection moves as the headless host's does.
+class RecordingHost : public HeadlessHost {
 public:
-    void begin_catalogue_refresh() override { calls.push_back("begin_refresh"); }
-    void show_game_count(const std::string& l, const std::string& caption) override {
-        calls.push_back("count " + l);
-        label = l;
-        bigMenuCaption = caption;
+    void set_busy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+    void catalogue_detached() override { calls.push_back("detached"); }
+    void catalogue_replaced(int count) override {
+        calls.push_back("replaced " + std::to_string(count));
+        HeadlessHost::catalogue_replaced(count);
     }
-    void rebuild_active_find_list() override { calls.push_back("rebuild_find_list"); }
-    void empty_active_find_list() override { calls.push_back("empty_find_list"); }
-    void end_catalogue_refresh() override { calls.push_back("end_refresh"); }
-    void disable_form_controls() override { calls.push_back("disable"); }
-    void enable_form_controls() override { calls.push_back("enable"); }
-    void show_busy_cursor() override { calls.push_back("busy"); }
-    void restore_cursor() override { calls.push_back("cursor"); }
-    void select_find_entry(const std::optional<std::string>& text) override {
-        calls.push_back("select " + text.value_or("<none>"));
+    void find_list_changed() override { calls.push_back("find list"); }
+    void select_game(int position) override {
+        calls.push_back("select " + std::to_string(position));
+        HeadlessHost::select_game(position);
     }
-    void load_mame_game_settings(const std::string& romname) override {
-        calls.push_back("mame options " + romname);
-    }
-    void start_selection_timer() override { calls.push_back("selection timer"); }
 
     std::vector<std::string> calls;
-    std::string label;
-    std::string bigMenuCaption;
 };
 
 // Set names of the built-in list whose entry is a clone of `parent`.

@@ -40,7 +40,7 @@ TEST_F(CliLaunch, CommandLinePrintsTheRunParametersOfTheFirstMatchingRow) {
     // start-up leaves it.
     load_mame_game_settings(*ctx, "default");
     select("pacman.zip");
-    const auto expected = launcher.game_run_parameters_text();
+    const auto expected = launcher.game_run_parameters_text(selected);
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(
         expected->rfind("MAME.EXE pacman.zip -rompath " + folder.path() + "MAME/roms/ -sound ", 0),

@@ -17,38 +17,45 @@ namespace tav::test {
 
 namespace fs = std::filesystem;
 
-bool RecordingHost::adult_gate_allows() {
-    calls.push_back("adult gate");
-    return gate;
+bool RecordingHost::unlocked(Lock lock) {
+    switch (lock) {
+        case Lock::AdultGame:
+            calls.push_back("adult gate");
+            return gate;
+        case Lock::Options:
+            calls.push_back("options lock");
+            return optionsLock;
+        default:
+            calls.push_back("other lock");
+            return true;
+    }
 }
 
-void RecordingHost::open_game_options(const std::string& emulator, const std::string& game,
-                                      int emuNumber) {
-    optionsOpened.push_back({emulator, game, emuNumber});
-}
-
-void RecordingHost::stop_sound_effects() {
-    calls.push_back("stop sound");
-    if (duringStopSound) duringStopSound();
-}
-
-void RecordingHost::prepare_capture_tool(const std::string& folder, const std::string& fileName) {
+void RecordingHost::game_starting(const std::string& folder, const std::string& name) {
+    calls.push_back("game starting");
     captureFolder = folder;
-    captureFile = fileName;
+    captureFile = name;
+    if (duringGameStarting) duringGameStarting();
 }
 
-void RecordingHost::add_to_active_find_list(const std::string& description) {
-    activeFind.push_back(description);
+void RecordingHost::game_started(const std::string& description) {
+    calls.push_back("game started");
+    started.push_back(description);
 }
 
-void RecordingHost::minimise_front_end() {
-    calls.push_back("minimise front end");
-    if (onMinimise) onMinimise();
+void RecordingHost::select_game(int position) {
+    calls.push_back("select " + std::to_string(position));
+    selected.push_back(position);
 }
 
-void RecordingHost::restore_front_end() {
-    calls.push_back("restore front end");
-    if (onRestore) onRestore();
+void RecordingHost::step_aside(bool aside) {
+    calls.push_back(aside ? "step aside" : "come back");
+    if (aside && onMinimise) onMinimise();
+    if (!aside && onRestore) onRestore();
+}
+
+void RecordingHost::set_timer(LaunchTimer timer, bool running) {
+    (timer == LaunchTimer::Supervision ? supervisionTimer : randomTimer) = running;
 }
 
 LaunchTest::LaunchTest() : recordPath(folder.path() + "record.txt") {
@@ -112,6 +119,7 @@ void LaunchTest::set_games(const std::vector<GameRow>& games) {
     ctx->lastUniqueNumber = 0;
     table->empty_table();
     fill_table_from_list(*ctx);
+    selected = table->is_empty() ? GameRow{} : table->row_at(0).game;
 }
 
 GameRow LaunchTest::game(const std::string& emuname, const std::string& romname,
@@ -125,7 +133,9 @@ GameRow LaunchTest::game(const std::string& emuname, const std::string& romname,
 }
 
 void LaunchTest::select(const std::string& romname) {
-    ASSERT_TRUE(table->locate(GameField::romname, romname)) << romname;
+    const auto position = table->position_of(GameField::romname, romname);
+    ASSERT_TRUE(position) << romname;
+    selected = table->row_at(*position).game;
 }
 
 std::optional<Recorded> LaunchTest::wait_record() {

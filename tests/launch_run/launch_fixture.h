@@ -11,48 +11,36 @@
 #include <vector>
 
 #include "catalogue/game_table.h"
-#include "records/emulator_record.h"
 #include "launch/game_launch.h"
 #include "launch/launch_host.h"
+#include "records/emulator_record.h"
 #include "support/test_support.h"
 
 namespace tav::test {
 
 class RecordingHost : public LaunchHost {
 public:
-    bool adult_gate_allows() override;
-    bool options_lock_allows() override { return optionsLock; }
-    void open_game_options(const std::string& emulator, const std::string& game,
-                           int emuNumber) override;
-    void stop_sound_effects() override;
+    bool unlocked(Lock lock) override;
+    void open_options(const OptionsTarget& target) override { optionsOpened.push_back(target); }
     std::string current_picture_folder() override { return pictureFolder; }
-    void prepare_capture_tool(const std::string& folder, const std::string& fileName) override;
-    void refresh_capture_window_list() override { calls.push_back("capture list"); }
-    void add_to_active_find_list(const std::string& description) override;
-    void focus_game_grid() override { calls.push_back("focus grid"); }
-    void refresh_selection_now() override { calls.push_back("refresh now"); }
-    void request_selection_refresh() override { calls.push_back("request refresh"); }
-    void minimise_front_end() override;
-    void restore_front_end() override;
-    void set_supervision_timer(bool running) override { supervisionTimer = running; }
-    void set_random_timer(bool running) override { randomTimer = running; }
+    void game_starting(const std::string& captureFolder, const std::string& captureName) override;
+    void game_started(const std::string& description) override;
+    void select_game(int position) override;
+    void step_aside(bool aside) override;
+    void set_timer(LaunchTimer timer, bool running) override;
 
     bool gate = true;
     bool optionsLock = true;
     std::string pictureFolder;
     std::vector<std::string> calls;
-    std::vector<std::string> activeFind;
-    struct OptionsTarget {
-        std::string emulator;
-        std::string game;
-        int emuNumber;
-    };
+    std::vector<std::string> started;  // descriptions, in start order
+    std::vector<int> selected;         // positions, in selection order
     std::vector<OptionsTarget> optionsOpened;
     std::string captureFolder, captureFile;
     bool supervisionTimer = false;
     bool randomTimer = false;
     // Run inside the matching call, to act while a launch is under way.
-    std::function<void()> duringStopSound;
+    std::function<void()> duringGameStarting;
     std::function<void()> onMinimise, onRestore;
 };
 
@@ -79,11 +67,11 @@ protected:
     // A registry emulator "Snes9x": Emus/Snes9x/snes9x (the stand-in), games
     // in Games/SNES/, the given template.
     int add_snes9x(std::vector<std::string> parameters);
-    // Fills the list and the table with the games; the first row is current.
+    // Fills the list and the table with the games; the first row is selected.
     void set_games(const std::vector<GameRow>& games);
     static GameRow game(const std::string& emuname, const std::string& romname,
                         const std::string& romdesc, const std::string& parentrom = "");
-    // Makes the first row with this romname current.
+    // Selects the first row (in table order) with this romname.
     void select(const std::string& romname);
     // Waits (at most 10 s) for the stand-in's record and removes it.
     std::optional<Recorded> wait_record();
@@ -93,6 +81,8 @@ protected:
 
     std::string recordPath;
     std::unique_ptr<GameTable> table;
+    // The selected game, as the windows hand it to the launch.
+    GameRow selected;
     RecordingHost host;
     GameLauncher launcher{*ctx, host};
 };

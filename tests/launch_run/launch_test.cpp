@@ -45,7 +45,7 @@ TEST_F(GameLaunchTest, AMameGameStartsInTheMameFolderWithItsCommandLine) {
     default_options(true);
     set_games({game("MAME", "PacMan.zip", "Pac-Man (Midway)")});
 
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     const auto rec = wait_record();
     ASSERT_TRUE(rec.has_value());
     EXPECT_EQ(rec->cwd, folder.path() + "MAME");
@@ -65,10 +65,10 @@ TEST_F(GameLaunchTest, AMameGameStartsInTheMameFolderWithItsCommandLine) {
     // The game is remembered and the settings saved.
     EXPECT_EQ(ctx->settings.lastgame, "Pac-Man (Midway)");
     EXPECT_EQ(ctx->settings.findhistory, std::vector<std::string>{"Pac-Man (Midway)"});
-    EXPECT_EQ(host.activeFind, std::vector<std::string>{"Pac-Man (Midway)"});
+    EXPECT_EQ(host.started, std::vector<std::string>{"Pac-Man (Midway)"});
     EXPECT_NE(folder.read("TAVCFG/settings.txt").find("Pac-Man (Midway)"), std::string::npos);
-    EXPECT_TRUE(has(host.calls, "focus grid"));
-    EXPECT_TRUE(has(host.calls, "capture list"));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"adult gate", "game starting", "game started"}));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(GameLaunchTest, AMissingMameGameStartsFromItsParentsFolder) {
     default_options(false);
     set_games({game("MAME", "pacman.zip", "Pac-Man", "puckman.zip")});
 
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     const auto rec = wait_record();
     ASSERT_TRUE(rec.has_value());
     ASSERT_GE(rec->args.size(), 3u);
@@ -107,7 +107,7 @@ TEST_F(GameLaunchTest, ARegistryGameGetsItsTemplateAndTheEnvironmentStaysSet) {
                game("MAME", "pacman.zip", "Pac-Man")});
     select("Mario World.smc");
 
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     auto rec = wait_record();
     ASSERT_TRUE(rec.has_value());
     EXPECT_EQ(rec->cwd, folder.path() + "Emus/Snes9x");
@@ -118,7 +118,7 @@ TEST_F(GameLaunchTest, ARegistryGameGetsItsTemplateAndTheEnvironmentStaysSet) {
 
     // Any emulator started later inherits the variable.
     select("pacman.zip");
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     rec = wait_record();
     ASSERT_TRUE(rec.has_value());
     EXPECT_EQ(rec->env["TAVRIN_RUN_DISC"], "Mario World.smc");
@@ -136,16 +136,16 @@ TEST_F(GameLaunchTest, AGameNameWithShellCharactersArrivesAsOneArgument) {
     set_games({game("MAME", name, "Odd MAME"), game("Snes9x", name, "Odd SNES")});
 
     select(name);  // the MAME row comes first
-    ASSERT_EQ(table->field_text("emuname"), "MAME");
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    ASSERT_EQ(selected.emuname.view(), "MAME");
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     auto rec = wait_record();
     ASSERT_TRUE(rec.has_value());
     ASSERT_FALSE(rec->args.empty());
     EXPECT_EQ(rec->args[0], name);
 
-    ASSERT_TRUE(table->move_to(1));
-    ASSERT_EQ(table->field_text("emuname"), "Snes9x");
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    selected = table->row_at(1).game;
+    ASSERT_EQ(selected.emuname.view(), "Snes9x");
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     rec = wait_record();
     ASSERT_TRUE(rec.has_value());
     EXPECT_EQ(rec->args, std::vector<std::string>{folder.path() + "Games/SNES/" + name});
@@ -165,14 +165,14 @@ TEST_F(GameLaunchTest, ABatchFileRunsUnlessTheEmulatorOverridesIt) {
     rec.overridebatchfiles = "N";
     set_games({game("Snes9x", "mario.smc", "Mario")});
 
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     auto got = wait_record();
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->cwd, folder.path() + "Batch");
     EXPECT_EQ(got->args, std::vector<std::string>{"batch-ran"});
 
     rec.overridebatchfiles = "Y";
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     got = wait_record();
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->cwd, folder.path() + "Emus/Snes9x");
@@ -208,7 +208,7 @@ private:
 
 TEST_F(FileAssociationTest, TheDesktopOpensTheGameFile) {
     stub_mime("snes9x.desktop");
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     const auto rec = wait_record();
     ASSERT_TRUE(rec.has_value());
     EXPECT_EQ(rec->args, std::vector<std::string>{folder.path() + "Games/SNES/zelda.smc"});
@@ -218,7 +218,7 @@ TEST_F(FileAssociationTest, TheDesktopOpensTheGameFile) {
 
 TEST_F(FileAssociationTest, AFileTypeWithoutApplicationIsReported) {
     stub_mime("");
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     EXPECT_EQ(messages(), std::vector<std::string>{
                               "This emulator needs to run games via Windows file associations, "
                               "but this file type\nHas no program assiociated with it - unable "
@@ -235,7 +235,7 @@ TEST_F(GameLaunchTest, AFailedMameStartShowsOneMessageAndTheNextStartNone) {
     default_options(true);
     set_games({game("MAME", "pacman.zip", "Pac-Man")});
 
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Failed);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Failed);
     EXPECT_EQ(messages(),
               std::vector<std::string>{
                   "Can't run MAME.EXE please check that the file does exist\n"
@@ -248,7 +248,7 @@ TEST_F(GameLaunchTest, AFailedMameStartShowsOneMessageAndTheNextStartNone) {
     EXPECT_EQ(ctx->settings.lastgame, "");
 
     install_standin("MAME/mame");
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     EXPECT_TRUE(wait_record().has_value());
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
@@ -259,7 +259,7 @@ TEST_F(GameLaunchTest, ARegistryProgramThatCannotRunIsReported) {
     ::chmod((folder.path() + "Emus/Snes9x/snes9x").c_str(), 0644);
     set_games({game("Snes9x", "mario.smc", "Mario")});
 
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Failed);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Failed);
     EXPECT_EQ(messages(), std::vector<std::string>{
                               "Can't run \"" + folder.path() +
                               "Emus/Snes9x/snes9x\" - can't run the game.\nPlease check your "
@@ -271,7 +271,7 @@ TEST_F(GameLaunchTest, ARegistryProgramThatCannotRunIsReported) {
 TEST_F(GameLaunchTest, AGameFileInNoFolderCannotBeLocated) {
     setup_mame();
     set_games({game("MAME", "NoThere.zip", "Missing")});
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::NotFound);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::NotFound);
     EXPECT_EQ(messages(),
               std::vector<std::string>{
                   "Can't locate the file NoThere.zip please check that the file does exist\n"
@@ -281,13 +281,13 @@ TEST_F(GameLaunchTest, AGameFileInNoFolderCannotBeLocated) {
     EXPECT_FALSE(launcher.launch_in_progress());
 }
 
-TEST_F(GameLaunchTest, NothingStartsWithoutARowOrPastTheGate) {
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Ignored);  // empty table
+TEST_F(GameLaunchTest, NothingStartsWithoutAGameOrPastTheGate) {
+    EXPECT_EQ(launcher.launch(GameRow{}), LaunchOutcome::Ignored);  // a row with no file
     setup_mame();
     folder.write("MAME/roms/pacman.zip", "x");
     set_games({game("MAME", "pacman.zip", "Pac-Man")});
     host.gate = false;
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Ignored);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Ignored);
     EXPECT_TRUE(no_record_within(200));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(launcher.launch_in_progress());
@@ -298,11 +298,11 @@ TEST_F(GameLaunchTest, ASecondLaunchWhileOneIsPreparedIsIgnored) {
     folder.write("MAME/roms/pacman.zip", "x");
     set_games({game("MAME", "pacman.zip", "Pac-Man")});
     LaunchOutcome inner = LaunchOutcome::Started;
-    host.duringStopSound = [&] {
-        host.duringStopSound = nullptr;
-        inner = launcher.launch_selected_game();
+    host.duringGameStarting = [&] {
+        host.duringGameStarting = nullptr;
+        inner = launcher.launch(selected);
     };
-    EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started);
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
     EXPECT_EQ(inner, LaunchOutcome::Ignored);
     EXPECT_TRUE(wait_record().has_value());
     EXPECT_TRUE(no_record_within(200));
@@ -331,7 +331,7 @@ TEST_F(GameLaunchTest, SupervisionOnlyForWindowedStandardMameWithMinimize) {
         ctx->settings.mameprogram = c.program;
         ASSERT_TRUE(save_settings(*ctx));
         default_options(c.window, c.minimize);
-        EXPECT_EQ(launcher.launch_selected_game(), LaunchOutcome::Started) << c.program;
+        EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started) << c.program;
         EXPECT_TRUE(wait_record().has_value()) << c.program;
         EXPECT_EQ(launcher.supervisor().running(), c.supervised) << c.program << c.window;
         EXPECT_EQ(host.supervisionTimer, c.supervised) << c.program << c.window;
@@ -350,7 +350,7 @@ TEST_F(GameLaunchTest, RunParametersTextOfBothRoads) {
     ctx->mameOptions.loadedKey = "galaga";
 
     select("pacman.zip");
-    const auto mame = launcher.game_run_parameters_text();
+    const auto mame = launcher.game_run_parameters_text(selected);
     ASSERT_TRUE(mame.has_value());
     EXPECT_EQ(mame->rfind("MAME.EXE pacman.zip -rompath " + folder.path() + "MAME/roms/ ", 0), 0u)
         << *mame;
@@ -359,34 +359,28 @@ TEST_F(GameLaunchTest, RunParametersTextOfBothRoads) {
     EXPECT_EQ(ctx->mameOptions.loadedKey, "galaga");
 
     select("mario.smc");
-    EXPECT_EQ(launcher.game_run_parameters_text(),
+    EXPECT_EQ(launcher.game_run_parameters_text(selected),
               "snes9x -x " + folder.path() + "Games/SNES/mario.smc");
     select("gone.smc");
-    EXPECT_EQ(launcher.game_run_parameters_text(), std::nullopt);
+    EXPECT_EQ(launcher.game_run_parameters_text(selected), std::nullopt);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(no_record_within(100));  // nothing started
 }
 
-TEST_F(GameLaunchTest, GameOptionsOpenOnTheCurrentGame) {
-    launcher.game_options();  // empty table
+TEST_F(GameLaunchTest, GameOptionsOpenOnTheSelectedGame) {
+    launcher.game_options(nullptr);  // empty catalogue
     setup_mame();
     const int n = add_snes9x({});
     set_games({game("MAME", "PacMan.zip", "Pac-Man"), game("Snes9x", "Mario.smc", "Mario")});
     select("PacMan.zip");
-    launcher.game_options();
+    launcher.game_options(&selected);
     select("Mario.smc");
-    launcher.game_options();
+    launcher.game_options(&selected);
     host.optionsLock = false;
-    launcher.game_options();
-    ASSERT_EQ(host.optionsOpened.size(), 3u);
-    EXPECT_EQ(host.optionsOpened[0].emulator, "");
-    EXPECT_EQ(host.optionsOpened[0].game, "");
-    EXPECT_EQ(host.optionsOpened[1].emulator, "MAME");
-    EXPECT_EQ(host.optionsOpened[1].game, "pacman.zip");
-    EXPECT_EQ(host.optionsOpened[1].emuNumber, 0);
-    EXPECT_EQ(host.optionsOpened[2].emulator, "Snes9x");
-    EXPECT_EQ(host.optionsOpened[2].game, "mario.smc");
-    EXPECT_EQ(host.optionsOpened[2].emuNumber, n);
+    launcher.game_options(&selected);
+    EXPECT_EQ(host.optionsOpened,
+              (std::vector<OptionsTarget>{
+                  {"", "", 0}, {"MAME", "pacman.zip", 0}, {"Snes9x", "mario.smc", n}}));
 }
 
 TEST(FindList, TheStartedGameFirstThenTheOthersAlphabetically) {

@@ -149,8 +149,7 @@ TEST_F(SupervisionX11, TheFrontEndStepsAsideWhileTheGameWindowIsOpen) {
     EXPECT_FALSE(minimised(front_));
     EXPECT_FALSE(supervisor.running());
     EXPECT_FALSE(host.supervisionTimer);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"minimise front end", "restore front end",
-                                                    "request refresh"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"step aside", "come back"}));
     destroy(console);
 }
 

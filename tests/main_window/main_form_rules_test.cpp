@@ -10,9 +10,10 @@
 
 #include "catalogue/game_table.h"
 #include "config/registry.h"
+#include "frontend/frontend.h"
+#include "frontend/window_geometry.h"
 #include "support/front_end_fixture.h"
 #include "support/test_support.h"
-#include "frontend/window_geometry.h"
 
 namespace tav::test {
 namespace {
@@ -37,16 +38,15 @@ TEST_P(ClampTest, KeepsPartOfTheWindowOnScreen) {
     EXPECT_EQ(clamp_window_position(c.wanted, 400, 300, 1024, 768), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, ClampTest,
-    ::testing::Values(ClampCase{{100, 100}, {100, 100}},
-                      // far left: 50 pixels stay on screen
-                      ClampCase{{-2000, 100}, {-350, 100}},
-                      ClampCase{{5000, 100}, {974, 100}},
-                      ClampCase{{100, -900}, {100, -250}},
-                      // the bottom keeps 80 pixels
-                      ClampCase{{100, 5000}, {100, 688}},
-                      ClampCase{{-350, 688}, {-350, 688}}));
+INSTANTIATE_TEST_SUITE_P(Positions, ClampTest,
+                         ::testing::Values(ClampCase{{100, 100}, {100, 100}},
+                                           // far left: 50 pixels stay on screen
+                                           ClampCase{{-2000, 100}, {-350, 100}},
+                                           ClampCase{{5000, 100}, {974, 100}},
+                                           ClampCase{{100, -900}, {100, -250}},
+                                           // the bottom keeps 80 pixels
+                                           ClampCase{{100, 5000}, {100, 688}},
+                                           ClampCase{{-350, 688}, {-350, 688}}));
 
 TEST(WindowDragTest, ReleaseKeepsTheCursorOffsetThenClamps) {
     WindowDrag drag;
@@ -64,10 +64,16 @@ TEST(WindowDragTest, ReleaseKeepsTheCursorOffsetThenClamps) {
 
 class MainFormRulesTest : public ProgramTest {
 protected:
-    std::unique_ptr<GameTable> table;
+    HeadlessHost host;
+    Frontend frontend{*ctx, host};
+    GameTable* table = nullptr;
 
-    MainFormRulesTest() { table = open_game_table(*ctx); }
-    ~MainFormRulesTest() override { close_game_table(*ctx, table); }
+    MainFormRulesTest() {
+        EXPECT_TRUE(frontend.open_game_table());
+        table = frontend.table();
+    }
+    // The game at a table position, as the grid hands it to the rules.
+    GameRow row(int position) const { return table->row_at(position).game; }
 
     void add(const std::string& emu, const std::string& rom, const std::string& desc,
              const std::string& parent = "") {
@@ -102,41 +108,50 @@ protected:
     }
 };
 
-TEST_F(MainFormRulesTest, RowGettersAnswerQuestionMarkOnAnEmptyTable) {
-    EXPECT_EQ(get_romname_from_stringgrid(*ctx), "?");
-    EXPECT_EQ(get_emuname_from_stringgrid(*ctx), "?");
-    EXPECT_EQ(get_romdesc_from_stringgrid(*ctx), "?");
-    EXPECT_FALSE(current_screenshot_game(*ctx));
+TEST_F(MainFormRulesTest, RowGettersAnswerQuestionMarkWithoutASelectedGame) {
+    EXPECT_EQ(get_romname_from_stringgrid(nullptr), "?");
+    EXPECT_EQ(get_emuname_from_stringgrid(nullptr), "?");
+    EXPECT_EQ(get_romdesc_from_stringgrid(nullptr), "?");
     add("Gens", "sonic.zip", "Sonic");
-    ASSERT_TRUE(table->first());
-    EXPECT_EQ(get_romname_from_stringgrid(*ctx), "sonic.zip");
-    EXPECT_EQ(get_emuname_from_stringgrid(*ctx), "Gens");
-    EXPECT_EQ(get_romdesc_from_stringgrid(*ctx), "Sonic");
-    ASSERT_TRUE(current_screenshot_game(*ctx));
-    EXPECT_EQ(current_screenshot_game(*ctx)->romname, "sonic.zip");
+    add("Gens", "ecco.zip", "Ecco");
+    const GameRow ecco = row(1);
+    EXPECT_EQ(get_romname_from_stringgrid(&ecco), "ecco.zip");
+    EXPECT_EQ(get_emuname_from_stringgrid(&ecco), "Gens");
+    EXPECT_EQ(get_romdesc_from_stringgrid(&ecco), "Ecco");
+    EXPECT_EQ(screenshot_game(ecco).romname, "ecco.zip");
+    EXPECT_EQ(screenshot_game(ecco).emuname, "Gens");
 }
 
 TEST_F(MainFormRulesTest, FindBoxJumpsToTheExactDescriptionOnly) {
     DescriptionIndex index;
-    EXPECT_FALSE(find_box_target(*ctx, "Sonic", index)) << "empty table";
+    EXPECT_FALSE(find_box_target(*table, "Sonic", index)) << "empty table";
     add("Gens", "sonic.zip", "Sonic");
     add("Gens", "ecco.zip", "Ecco");
     add("Snes9x", "ecco.smc", "Ecco");
-    ASSERT_TRUE(table->first());
-    EXPECT_EQ(find_box_target(*ctx, "  Ecco ", index), 1) << "trimmed; the first of two in table order";
-    EXPECT_EQ(table->current_position(), 1);
-    EXPECT_FALSE(find_box_target(*ctx, "ECCO", index)) << "letter case counts";
-    EXPECT_FALSE(find_box_target(*ctx, "Sonic the Hedgehog", index));
-    EXPECT_FALSE(find_box_target(*ctx, "  ", index));
-    EXPECT_EQ(table->current_position(), 1) << "a miss leaves the current row";
+    EXPECT_EQ(find_box_target(*table, "  Ecco ", index), 1)
+        << "trimmed; the first of two in table order";
+    EXPECT_FALSE(find_box_target(*table, "ECCO", index)) << "letter case counts";
+    EXPECT_FALSE(find_box_target(*table, "Sonic the Hedgehog", index));
+    EXPECT_FALSE(find_box_target(*table, "  ", index));
     // The lookup follows the table's changes.
     add("Gens", "sonic2.zip", "Sonic the Hedgehog");
-    EXPECT_EQ(find_box_target(*ctx, "Sonic the Hedgehog", index), 3);
+    EXPECT_EQ(find_box_target(*table, "Sonic the Hedgehog", index), 3);
     ASSERT_TRUE(table->move_to(0));
     ASSERT_TRUE(table->delete_current());
-    EXPECT_EQ(find_box_target(*ctx, "Ecco", index), 0);
-    EXPECT_EQ(find_box_target(*ctx, "Sonic the Hedgehog", index), 2);
-    EXPECT_FALSE(find_box_target(*ctx, "Sonic", index));
+    EXPECT_EQ(find_box_target(*table, "Ecco", index), 0);
+    EXPECT_EQ(find_box_target(*table, "Sonic the Hedgehog", index), 2);
+    EXPECT_FALSE(find_box_target(*table, "Sonic", index));
+}
+
+TEST_F(MainFormRulesTest, FindBoxTextSelectsItsGameAndAMissLeavesTheSelection) {
+    add("Gens", "sonic.zip", "Sonic");
+    add("Gens", "ecco.zip", "Ecco");
+    host.select_game(0);
+    frontend.find_box_change(" Ecco");
+    EXPECT_EQ(host.selected_game(), 1);
+    frontend.find_box_change("Nothing Like It");
+    frontend.find_box_change("");
+    EXPECT_EQ(host.selected_game(), 1);
 }
 
 TEST_F(MainFormRulesTest, ExploreOpensEachItemsFolder) {
@@ -146,13 +161,13 @@ TEST_F(MainFormRulesTest, ExploreOpensEachItemsFolder) {
     ctx->settings.copytarget = " copies/ ";
     ctx->settings.deletedgamesfolder = "deleted/";
     add("Gens", "sonic.zip", "Sonic");
-    ASSERT_TRUE(table->first());
+    const GameRow sonic = row(0);
     const auto open = opener(ShellOpenResult::Opened);
-    explore(*ctx, ExploreItem::GameFolder, "", open);
-    explore(*ctx, ExploreItem::ScreenshotFolder, "", open);  // first non-empty entry
-    explore(*ctx, ExploreItem::EmulatorFolder, "", open);
-    explore(*ctx, ExploreItem::CopiedGames, "", open);
-    explore(*ctx, ExploreItem::DeletedGames, "", open);
+    explore(*ctx, ExploreItem::GameFolder, &sonic, "", open);
+    explore(*ctx, ExploreItem::ScreenshotFolder, &sonic, "", open);  // first non-empty entry
+    explore(*ctx, ExploreItem::EmulatorFolder, &sonic, "", open);
+    explore(*ctx, ExploreItem::CopiedGames, &sonic, "", open);
+    explore(*ctx, ExploreItem::DeletedGames, &sonic, "", open);
     const std::string p = folder.path();
     EXPECT_EQ(opened, (std::vector<std::string>{p + "gens/roms/", p + "gens/snap/", p + "gens/",
                                                 p + "copies/", p + "deleted/"}));
@@ -163,7 +178,7 @@ TEST_F(MainFormRulesTest, ExploreFindsFoldersIgnoringLetterCase) {
     register_gens();
     folder.mkdir("Copied Games");
     ctx->settings.copytarget = "COPIED GAMES/";
-    explore(*ctx, ExploreItem::CopiedGames, "", opener(ShellOpenResult::Opened));
+    explore(*ctx, ExploreItem::CopiedGames, nullptr, "", opener(ShellOpenResult::Opened));
     EXPECT_EQ(opened, std::vector<std::string>{folder.path() + "Copied Games/"});
 }
 
@@ -171,8 +186,9 @@ TEST_F(MainFormRulesTest, ExploreUsesTheCurrentPictureFolderFirst) {
     register_gens();
     folder.mkdir("gens/flyers");
     add("Gens", "sonic.zip", "Sonic");
-    ASSERT_TRUE(table->first());
-    explore(*ctx, ExploreItem::ScreenshotFolder, "gens/flyers/", opener(ShellOpenResult::Opened));
+    const GameRow sonic = row(0);
+    explore(*ctx, ExploreItem::ScreenshotFolder, &sonic, "gens/flyers/",
+            opener(ShellOpenResult::Opened));
     EXPECT_EQ(opened, std::vector<std::string>{folder.path() + "gens/flyers/"});
 }
 
@@ -180,8 +196,8 @@ TEST_F(MainFormRulesTest, ExploreOpensAMameClonesParentFolderWhenItsOwnFileIsMis
     folder.write("roms/pacman.zip", "zip");
     ctx->settings.romfolders[0] = "roms/";
     add("MAME", "puckman.zip", "Puck Man", "pacman.zip");
-    ASSERT_TRUE(table->first());
-    explore(*ctx, ExploreItem::GameFolder, "", opener(ShellOpenResult::Opened));
+    const GameRow puckman = row(0);
+    explore(*ctx, ExploreItem::GameFolder, &puckman, "", opener(ShellOpenResult::Opened));
     EXPECT_EQ(opened, std::vector<std::string>{folder.path() + "roms/"});
 }
 
@@ -193,17 +209,21 @@ struct MissingCase {
 class ExploreMissingTest : public MainFormRulesTest,
                            public ::testing::WithParamInterface<MissingCase> {};
 
-// An unregistered emulator, no folders set: each item tells its own message.
+// An unregistered emulator, no folders set: each item tells its own message,
+// and the same when no game is selected (an empty catalogue).
 TEST_P(ExploreMissingTest, AFolderNotSetOrGoneGivesTheItemsMessage) {
     ctx->settings.copytarget = "";
     ctx->settings.deletedgamesfolder = "gone/";
     add("Removed Emulator", "game.zip", "Game");
-    ASSERT_TRUE(table->first());
-    explore(*ctx, GetParam().item, "", opener(ShellOpenResult::Opened));
+    const GameRow game = row(0);
+    explore(*ctx, GetParam().item, &game, "", opener(ShellOpenResult::Opened));
+    explore(*ctx, GetParam().item, nullptr, "", opener(ShellOpenResult::Opened));
     EXPECT_TRUE(opened.empty());
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, GetParam().message);
-    EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    for (const auto& shown : dialogs.shown) {
+        EXPECT_EQ(shown.text, GetParam().message);
+        EXPECT_EQ(shown.icon, Icon::Error);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,9 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainFormRulesTest, DesktopRefusalsGiveTheirMessages) {
     folder.mkdir("copies");
     ctx->settings.copytarget = "copies/";
-    explore(*ctx, ExploreItem::CopiedGames, "", opener(ShellOpenResult::NoAssociation));
-    explore(*ctx, ExploreItem::CopiedGames, "", opener(ShellOpenResult::Failed));
-    explore(*ctx, ExploreItem::CopiedGames, "", opener(ShellOpenResult::OtherError));
+    explore(*ctx, ExploreItem::CopiedGames, nullptr, "", opener(ShellOpenResult::NoAssociation));
+    explore(*ctx, ExploreItem::CopiedGames, nullptr, "", opener(ShellOpenResult::Failed));
+    explore(*ctx, ExploreItem::CopiedGames, nullptr, "", opener(ShellOpenResult::OtherError));
     ASSERT_EQ(dialogs.shown.size(), 2u) << "other refusals are not reported";
     EXPECT_EQ(dialogs.shown[0].text, "Unable to explore folder \"" + folder.path() +
                                          "copies/\", please check that it exists and\n"

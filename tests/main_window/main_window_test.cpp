@@ -8,8 +8,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -25,22 +25,24 @@
 #include "catalogue/list_files.h"
 #include "config/registry.h"
 #include "config/settings.h"
+#include "frontend/grid_columns.h"
+#include "launch/random_play.h"
 #include "support/front_end_fixture.h"
 #include "support/test_support.h"
-#include "ui_discovery/qt_helpers.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
 #include "ui/magnifier.h"
 #include "ui/picture_box.h"
 #include "ui/screenshot_panel.h"
 #include "ui/startup_form.h"
+#include "ui_discovery/qt_helpers.h"
 
 namespace tav::test {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::TmainForm;
 using test::wait_for;
+using ui::TmainForm;
 
 // One colour per game's picture, so the shown picture tells which game it is.
 const QColor kSonicColour(18, 201, 77);
@@ -67,8 +69,18 @@ protected:
         ASSERT_EQ(w.state(), TmainForm::State::Ready);
     }
 
-    static std::string current_romname(const Context& c) {
-        return c.table ? std::string(c.table->current_row()->game.romname.view()) : "";
+    // The game the commands act on.
+    static std::string selected_romname(TmainForm& w) {
+        const auto game = w.frontend().selected_game();
+        return game ? game->romname.str() : "";
+    }
+    // The file name shown in the grid's highlighted row.
+    static std::string highlighted_romname(TmainForm& w) {
+        const QModelIndex current = w.grid()->view()->currentIndex();
+        return current.siblingAtColumn(static_cast<int>(GridColumn::romname))
+            .data()
+            .toString()
+            .toStdString();
     }
 
     // The colour in the middle of the shown picture.
@@ -101,8 +113,8 @@ TEST_F(MainWindowTest, OpensOnTheLastPlayedGameWithItsPicture) {
     TmainForm w(*ctx);
     start(w);
     EXPECT_EQ(w.gameCountText(), "3 Games");
-    EXPECT_EQ(current_romname(*ctx), "sonic.zip");
-    EXPECT_EQ(w.grid()->current_table_position(), ctx->table->current_position());
+    EXPECT_EQ(selected_romname(w), "sonic.zip");
+    EXPECT_EQ(highlighted_romname(w), "sonic.zip");
     // Only remembered games that still exist are offered; the history keeps all.
     ASSERT_EQ(w.findBox()->count(), 1);
     EXPECT_EQ(w.findBox()->itemText(0), "Sonic the Hedgehog");
@@ -137,11 +149,12 @@ TEST_F(MainWindowTest, FindBoxJumpsToAGameAndEnterPlaysIt) {
     start(w);
     w.findBox()->setEditText("Ecco the Dolphin");
     // The jump refreshes the picture at once, without the timer.
-    EXPECT_EQ(current_romname(*ctx), "ecco.zip");
+    EXPECT_EQ(selected_romname(w), "ecco.zip");
+    EXPECT_EQ(highlighted_romname(w), "ecco.zip");
     EXPECT_EQ(shown_colour(w), kEccoColour);
     w.findBox()->setEditText("ecco the dolphin");
     w.findBox()->setEditText("Nothing Like It");
-    EXPECT_EQ(current_romname(*ctx), "ecco.zip") << "no exact match leaves the row";
+    EXPECT_EQ(selected_romname(w), "ecco.zip") << "no exact match leaves the row";
 
     QTest::keyClick(w.findBox()->lineEdit(), Qt::Key_Return);
     const std::string record = wait_started();
@@ -153,10 +166,27 @@ TEST_F(MainWindowTest, FindBoxJumpsToAGameAndEnterPlaysIt) {
     EXPECT_EQ(ctx->settings.findhistory.front(), "Ecco the Dolphin");
 }
 
+// The drawn game is the one highlighted, and the one the countdown starts.
+TEST_F(MainWindowTest, RandomPlayHighlightsTheGameItStarts) {
+    TmainForm w(*ctx);
+    start(w);
+    ASSERT_EQ(highlighted_romname(w), "sonic.zip");
+    RandomPlay& random = w.frontend().random_play();
+    for (int i = 0; i < 200 && highlighted_romname(w) == "sonic.zip"; ++i)
+        random.play_random_game();
+    const std::string drawn = highlighted_romname(w);
+    ASSERT_NE(drawn, "sonic.zip");
+    EXPECT_EQ(selected_romname(w), drawn);
+    for (int i = 0; i < RandomPlay::kCountdownTicks; ++i) random.tick();
+    const std::string record = wait_started();
+    EXPECT_NE(record.find("gens/roms/" + drawn), std::string::npos) << record;
+}
+
 TEST_F(MainWindowTest, FastScrollingShowsOnlyTheFinalRowsPicture) {
     TmainForm w(*ctx);
     start(w);
-    ASSERT_TRUE(wait_for([&] { return !w.selectionTimer().isActive() && !w.picture()->stock_shown(); }));
+    ASSERT_TRUE(
+        wait_for([&] { return !w.selectionTimer().isActive() && !w.picture()->stock_shown(); }));
     QSignalSpy shown(w.screenshots(), &ui::ScreenshotPanel::pictureShown);
     // Three row changes within the timer's 100 ms: one picture, the last row's.
     w.grid()->view()->setFocus();
@@ -194,16 +224,15 @@ TEST_F(MainWindowTest, ContextMenuOffersEveryCommandInOrder) {
     TmainForm w(*ctx);
     start(w);
     const auto menu = w.make_game_context_menu();
-    EXPECT_EQ(captions(menu.get()),
-              (std::vector<QString>{"Play", "Game Options", "Game Properties", "Edit Game Details",
-                                    "Copy Selected Games To Another Folder",
-                                    "Delete Selected Games",
-                                    "Copy Game Screenshot Info to Clipboard",
-                                    "Copy game run parameters to Clipboard",
-                                    "View/Edit Currently Displayed Screenshot", "Take Screenshot",
-                                    "Refresh Game List", "Edit Game Display Grid Columns",
-                                    "Export Game Display Grid Data or Game Info Files",
-                                    "Import Additional Game Data", "Explore Tavrin.exe Folders"}));
+    EXPECT_EQ(
+        captions(menu.get()),
+        (std::vector<QString>{
+            "Play", "Game Options", "Game Properties", "Edit Game Details",
+            "Copy Selected Games To Another Folder", "Delete Selected Games",
+            "Copy Game Screenshot Info to Clipboard", "Copy game run parameters to Clipboard",
+            "View/Edit Currently Displayed Screenshot", "Take Screenshot", "Refresh Game List",
+            "Edit Game Display Grid Columns", "Export Game Display Grid Data or Game Info Files",
+            "Import Additional Game Data", "Explore Tavrin.exe Folders"}));
     ASSERT_NE(menu->defaultAction(), nullptr);
     EXPECT_EQ(menu->defaultAction()->text(), "Play");
     const QList<QAction*> actions = menu->actions();
@@ -214,24 +243,24 @@ TEST_F(MainWindowTest, ContextMenuOffersEveryCommandInOrder) {
     };
     QMenu* exportMenu = submenu("Export Game Display Grid Data or Game Info Files");
     ASSERT_NE(exportMenu, nullptr);
-    EXPECT_EQ(captions(exportMenu),
-              (std::vector<QString>{
-                  "Export Game Display Grid data to text, csv, Excel, HTML or XML file",
-                  "Create gameinfo.dat game info file for this emulator"}));
+    EXPECT_EQ(
+        captions(exportMenu),
+        (std::vector<QString>{"Export Game Display Grid data to text, csv, Excel, HTML or XML file",
+                              "Create gameinfo.dat game info file for this emulator"}));
     QMenu* explore = submenu("Explore Tavrin.exe Folders");
     ASSERT_NE(explore, nullptr);
     EXPECT_EQ(captions(explore),
-              (std::vector<QString>{"Expore Selected Game's Folder",
-                                    "Explore Selected Game's Screenshot Folder",
-                                    "Explore Selected Game's Emulator Folder",
-                                    "Explore Copied Games Folder",
-                                    "Explore Deleted Games Folder"}));
+              (std::vector<QString>{
+                  "Expore Selected Game's Folder", "Explore Selected Game's Screenshot Folder",
+                  "Explore Selected Game's Emulator Folder", "Explore Copied Games Folder",
+                  "Explore Deleted Games Folder"}));
 
     // "Copy Game Screenshot Info to Clipboard": the picture's folder and name.
     ASSERT_TRUE(wait_for([&] { return !w.picture()->stock_shown(); }));
     for (QAction* a : actions)
         if (a->text() == "Copy Game Screenshot Info to Clipboard") a->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), folder.path() + "gens/snap/sonic");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              folder.path() + "gens/snap/sonic");
 }
 
 TEST_F(MainWindowTest, GridLayoutIsKeptUnlessReadOnly) {

@@ -13,16 +13,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "frontend/startup.h"
+#include "core/storage.h"
 #include "discovery/emulator_scan.h"
 #include "discovery/scan_data.h"
+#include "frontend/startup.h"
+#include "frontend/time_estimate.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/startup_form.h"
-#include "frontend/time_estimate.h"
 
 namespace tav::ui {
 namespace {
@@ -266,7 +267,7 @@ TEST_F(MainWindowTest, FirstStartAndCloseWriteTheSettings) {
     w.show();
     ASSERT_TRUE(wait_for([&] { return w.state() != TmainForm::State::Loading; }));
     EXPECT_EQ(w.state(), TmainForm::State::Ready);
-    EXPECT_FALSE(w.splash()->isVisible());
+    EXPECT_FALSE(w.splash_window()->isVisible());
     EXPECT_TRUE(w.centralWidget()->isEnabled());
     EXPECT_EQ(w.gameCountText(), "0 Games");
     ASSERT_EQ(dialogs.shown.size(), 2u);

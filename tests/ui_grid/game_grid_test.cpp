@@ -116,9 +116,9 @@ TEST_F(GameGridTest, ClickingAHeaderSortsByItAndAgainTurnsTheOrderRound) {
     EXPECT_EQ(grid->proxy()->positions_in_view_order(), (std::vector<int>{5, 6, 4, 0, 2, 7, 1, 3}));
 }
 
-TEST_F(GameGridTest, TheGridOwnsTheSelection) {
+TEST_F(GameGridTest, TheCurrentRowIsTheSelectedGame) {
     show();
-    // A table shown afresh starts on its first game.
+    // A new table starts on its first game.
     EXPECT_EQ(grid->current_table_position(), 0);
 
     QSignalSpy refresh(grid.get(), &GameGrid::selectionRefreshRequested);
@@ -129,6 +129,7 @@ TEST_F(GameGridTest, TheGridOwnsTheSelection) {
     // Down moves in view order (by file name: galaga, pacland).
     QTest::keyClick(view(), Qt::Key_Down);
     EXPECT_EQ(grid->current_table_position(), 7);
+    EXPECT_EQ(table->row_at(7).game.romname.view(), "pacland.zip");
 
     grid->set_current_table_position(4);
     EXPECT_EQ(grid->current_table_position(), 4);
@@ -143,15 +144,22 @@ TEST_F(GameGridTest, TheGridOwnsTheSelection) {
     grid->set_current_table_position(0);
     EXPECT_EQ(grid->filter_text(), "");
     EXPECT_EQ(grid->filter_edit()->text(), "");
+    EXPECT_EQ(grid->current_table_position(), 0);
 
     // After the table changes the grid keeps the selected position: the
-    // row that followed a deleted one.
+    // selected game deleted, the next row takes its place.
     grid->set_current_table_position(1);
-    ASSERT_TRUE(table->locate("romname", "galaga.zip"));
+    ASSERT_TRUE(table->move_to(1));
     ASSERT_TRUE(table->delete_current());
+    ASSERT_EQ(table->row_at(1).game.romname.view(), "pacmana.zip");
     EXPECT_EQ(grid->proxy()->game_count(), 7);
     EXPECT_EQ(grid->current_table_position(), 1);
-    EXPECT_EQ(table->row_at(1).game.romname.view(), "pacmana.zip");
+    // The last row deleted: the row before it.
+    grid->set_current_table_position(6);
+    ASSERT_TRUE(table->move_to(6));
+    ASSERT_TRUE(table->delete_current());
+    EXPECT_EQ(grid->proxy()->game_count(), 6);
+    EXPECT_EQ(grid->current_table_position(), 5);
 }
 
 TEST_F(GameGridTest, AColumnShownFromTheMenuIsReadableAndStaysSoAfterARestart) {
