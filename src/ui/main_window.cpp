@@ -507,6 +507,8 @@ void TmainForm::catalogue_replaced(int) {
     waitCursor_ = false;
     grid_->set_table(frontend_->table());
     update_game_count();
+    // The picture follows: a game's, or the guidance of an empty catalogue.
+    request_selection_refresh();
     randomAll_->show();
     randomEmulator_->show();
     randomStop_->show();

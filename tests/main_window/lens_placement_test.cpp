@@ -24,7 +24,7 @@ TEST_F(LensPlacementTest, TheLensHidesNoneOfTheEmptyCataloguesGuidance) {
     w.show();
     ASSERT_TRUE(wait_for([&] { return w.state() != TmainForm::State::Loading; }));
     ASSERT_TRUE(wait_for([&] { return w.magnifier()->isVisible(); }));
-    ASSERT_TRUE(w.picture()->labels_visible());
+    ASSERT_TRUE(wait_for([&] { return w.picture()->labels_visible(); }));
 
     const QRect text = w.picture()->text_area().translated(w.picture()->pos());
     EXPECT_FALSE(text.isEmpty());
