@@ -148,13 +148,9 @@ std::vector<std::string> show_game_information(Context& ctx, InfoFileCache& cach
     return lines;
 }
 
-InfoFileCache& shared_info_cache() {
-    static InfoFileCache cache;
-    return cache;
-}
-
 std::vector<std::string> show_game_information(Context& ctx, const GameInfoQuery& game) {
-    return show_game_information(ctx, shared_info_cache(), game);
+    InfoFileCache once;
+    return show_game_information(ctx, once, game);
 }
 
 }  // namespace tav
