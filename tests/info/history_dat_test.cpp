@@ -149,20 +149,28 @@ TEST_F(DatBlockTest, NotFoundLines) {
                      "https://mameinfo.mameworld.info/"}));
 }
 
-TEST_F(DatBlockTest, MissingFileLinesNameTheFolderLookedIn) {
+TEST_F(DatBlockTest, MissingFileLinesNameTheMameFolder) {
+    // The lines send the user to the MAME folder, where MAME users keep both
+    // files, even when the file setting points somewhere else.
+    ctx->settings.mamefolder = "mame/";
     const std::string mame = folder.path() + "mame/";
-    EXPECT_EQ(block(DatFile::history, "pacman.zip"),
+    EXPECT_EQ(block(DatFile::history, "pacman.zip", "", "data/history.dat"),
               (Lines{"No History.dat file is present in folder \"" + mame + "\".",
                      "History.dat contains historical information relating to MAME games and can "
                      "be downloaded from https://www.arcade-history.com/",
                      ""}));
-    EXPECT_EQ(block(DatFile::mameinfo, "pacman.zip"),
+    EXPECT_EQ(block(DatFile::mameinfo, "pacman.zip", "", "data/mameinfo.dat"),
               (Lines{"", "No MameInfo.dat file is present in folder \"" + mame + "\".",
                      "MameInfo.dat contains MAME development information and lists of "
                      "recommended games (etc) and can be downloaded from "
                      "https://mameinfo.mameworld.info/"}));
-    // An empty setting looks in the program folder.
-    EXPECT_EQ(block(DatFile::history, "pacman.zip", "", " ").at(0),
+    // The stored folder is trimmed and given its separator; an empty one is
+    // the program folder.
+    ctx->settings.mamefolder = " mame ";
+    EXPECT_EQ(block(DatFile::history, "pacman.zip").at(0),
+              "No History.dat file is present in folder \"" + mame + "\".");
+    ctx->settings.mamefolder.clear();
+    EXPECT_EQ(block(DatFile::history, "pacman.zip").at(0),
               "No History.dat file is present in folder \"" + folder.path() + "\".");
 }
 
