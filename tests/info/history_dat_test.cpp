@@ -94,12 +94,23 @@ TEST_F(DatBlockTest, HistoryEntriesAreFoundByAnyOfTheirNames) {
     EXPECT_EQ(block(DatFile::history, "mspacman.zip"),
               (Lines{kHistoryBanner, "MAME Game Rom Filenames: mspacman", "", "Game Biography: -",
                      "Ms. Pac-Man."}));
-    // A name last in its list without a closing comma is found as well.
+    // A name is never found inside a longer one.
+    EXPECT_EQ(block(DatFile::history, "spacman.zip").at(0), notFound("spacman.zip"));
+}
+
+TEST_F(DatBlockTest, NameLastInItsListIsFoundWithoutAClosingComma) {
+    // Lists in real history.dat files often end without a comma; a name
+    // standing last is found like any other, still only as a whole name.
+    folder.write("mame/history.dat", kHistory);
     EXPECT_EQ(block(DatFile::history, "galagao.zip"),
               (Lines{kHistoryBanner, "MAME Game Rom Filenames: Galaga,GalagaO", "",
                      "Game Biography: -", "Galaga."}));
-    // A name is never found inside a longer one.
-    EXPECT_EQ(block(DatFile::history, "spacman.zip").at(0), notFound("spacman.zip"));
+    folder.write("mame/history.dat", crlf({"$info=pacman,mspacman", "$bio", "Both.", "$end"}));
+    const Lines both = {kHistoryBanner, "MAME Game Rom Filenames: pacman,mspacman", "",
+                        "Game Biography: -", "Both."};
+    EXPECT_EQ(block(DatFile::history, "mspacman.zip"), both);
+    EXPECT_EQ(block(DatFile::history, "pacman.zip"), both);
+    EXPECT_EQ(block(DatFile::history, "acman.zip").at(0), notFound("acman.zip"));
 }
 
 TEST_F(DatBlockTest, CloneWithoutEntryShowsItsParents) {
