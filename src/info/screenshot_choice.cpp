@@ -86,7 +86,23 @@ ScreenshotChoice choose_current_screenshot(Context& ctx, ScreenshotState& state,
     if (!trim(folder).empty())
         found = probe_picture(cache, picture_folder_on_disk(ctx, folder), name);
 
-    // The game's own MAME snapshot comes before its parent's picture.
+    // A MAME clone without a picture of its own shows its parent's, and the
+    // next and previous buttons then walk the parent's folders. A parent
+    // without any picture has nothing to lend: the clone keeps its own
+    // folders, where its snapshot may lie.
+    if (!found && !withheld && choice.mameGame && !parentName.empty()) {
+        const ScreenshotState own = state;
+        setup_dynamic_screenshot_folders_array(ctx, state, parentName, description, true, cache);
+        if (state.picturefolders.empty()) {
+            state = own;
+        } else {
+            folder = current_picture_folder(state);
+            if (!trim(folder).empty())
+                found = probe_picture(cache, picture_folder_on_disk(ctx, folder), parentName);
+        }
+    }
+
+    // Still nothing: the game's own MAME snapshot in the current folder.
     if (!found && !withheld && !trim(folder).empty()) {
         const std::string folderPath = picture_folder_on_disk(ctx, folder);
         if (auto snapshot =
@@ -99,13 +115,6 @@ ScreenshotChoice choose_current_screenshot(Context& ctx, ScreenshotState& state,
                 if (platform::rename_file(*snapshot, target)) found->file = target;
             }
         }
-    }
-
-    if (!found && !withheld && choice.mameGame && !parentName.empty()) {
-        setup_dynamic_screenshot_folders_array(ctx, state, parentName, description, true, cache);
-        folder = current_picture_folder(state);
-        if (!trim(folder).empty())
-            found = probe_picture(cache, picture_folder_on_disk(ctx, folder), parentName);
     }
 
     if (!found || withheld) {

@@ -53,9 +53,10 @@ struct ScreenshotChoice {
 };
 
 // Which picture of `row` (nullopt: the table is empty) to show from the
-// current folder: its own, a MAME snapshot "<short name>_000.png" renamed to
-// the game's name, or a MAME clone's parent's (picturefolders then becomes
-// the parent's). Pictures of adult games are withheld under the adult lock.
+// current folder: its own; else a MAME clone's parent's (picturefolders then
+// becomes the parent's, unless the parent has no picture at all); else its
+// MAME snapshot "<short name>_000.png", renamed to the game's name. Pictures
+// of adult games are withheld under the adult lock.
 ScreenshotChoice choose_current_screenshot(Context& ctx, ScreenshotState& state,
                                            const std::optional<ScreenshotGame>& row,
                                            platform::LookupCache& cache);
