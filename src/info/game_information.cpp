@@ -68,8 +68,9 @@ void show_dat_block(Context& ctx, InfoFileCache& cache, DatFile kind,
     const std::string path = resolve_path(ctx, stored);
     const auto located = locate_file(path);
     if (!located) {
-        // The folder the file was looked for in, which need not be the MAME folder.
-        const std::string folder = folder_part(path);
+        // The lines name the MAME folder, where MAME users keep both files,
+        // even when the setting points the file elsewhere.
+        const std::string folder = with_separator(resolve_path(ctx, trim(ctx.settings.mamefolder)));
         if (history) {
             lines.push_back("No History.dat file is present in folder \"" + folder + "\".");
             lines.push_back(
@@ -148,13 +149,9 @@ std::vector<std::string> show_game_information(Context& ctx, InfoFileCache& cach
     return lines;
 }
 
-InfoFileCache& shared_info_cache() {
-    static InfoFileCache cache;
-    return cache;
-}
-
 std::vector<std::string> show_game_information(Context& ctx, const GameInfoQuery& game) {
-    return show_game_information(ctx, shared_info_cache(), game);
+    InfoFileCache once;
+    return show_game_information(ctx, once, game);
 }
 
 }  // namespace tav

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/game_row.h"
 #include "core/context.h"
 #include "info/info_file_cache.h"
+#include "records/game_row.h"
 
 namespace tav {
 
@@ -55,9 +55,24 @@ std::string info_key(std::string_view name);
 // gameinfo.dat in their emulator's programfolder.
 std::vector<std::string> show_game_information(Context& ctx, InfoFileCache& cache,
                                                const GameInfoQuery& game);
-// The same with one cache shared by every caller of the program.
+// The same for a one-off text: the files are read afresh and nothing is kept.
+// Windows that show texts on every change of selection hold a GameInformation.
 std::vector<std::string> show_game_information(Context& ctx, const GameInfoQuery& game);
-InfoFileCache& shared_info_cache();
+
+// The information texts of one window or front end, with the indexes of the
+// files it has read: a big history.dat is read once, and every later
+// selection reads only the entry it shows. Whoever shows texts owns one.
+class GameInformation {
+public:
+    std::vector<std::string> show(Context& ctx, const GameInfoQuery& game) {
+        return show_game_information(ctx, cache_, game);
+    }
+    InfoFileCache& cache() { return cache_; }
+    const InfoFileCache& cache() const { return cache_; }
+
+private:
+    InfoFileCache cache_;
+};
 
 // --- the blocks of the text, each appended to `lines` ---
 

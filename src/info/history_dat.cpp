@@ -31,7 +31,8 @@ HistoryDatIndex HistoryDatIndex::build(std::istream& in) {
         index.entries_.push_back({offset, kNoEnd});
         open.push_back(entry);
         // Whole names only, so that "pacman" is not found inside "mspacman";
-        // the last name counts whether or not the list ends with a comma.
+        // the last name counts whether or not the list ends with a comma, as
+        // many files end their lists without one.
         std::string_view names = std::string_view(head).substr(6);
         while (!names.empty()) {
             const auto comma = names.find(',');

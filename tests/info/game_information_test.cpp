@@ -138,12 +138,21 @@ TEST_F(GameInformationTest, FilesAreIndexedOnceAndAgainWhenTheyChange) {
     EXPECT_EQ(show("Zinc", "sfex.zip"), Lines{kNonMameGameLine});
 }
 
-TEST_F(GameInformationTest, SharedCacheServesEveryCaller) {
+TEST_F(GameInformationTest, EachOwnerKeepsItsOwnIndexes) {
     const GameInfoQuery q{"MAME", "puckman.zip", "", false};
+    GameInformation first;
+    EXPECT_EQ(first.show(*ctx, q), kPuckman);
+    EXPECT_EQ(first.show(*ctx, q), kPuckman);
+    EXPECT_EQ(first.cache().builds(), 2);  // history.dat and mameinfo.dat, once each
+
+    // Another owner reads the files for itself; the first one's indexes are untouched.
+    GameInformation second;
+    EXPECT_EQ(second.show(*ctx, q), kPuckman);
+    EXPECT_EQ(second.cache().builds(), 2);
+    EXPECT_EQ(first.cache().builds(), 2);
+
+    // A one-off text keeps nothing and gives the same lines.
     EXPECT_EQ(show_game_information(*ctx, q), kPuckman);
-    const int builds = shared_info_cache().builds();
-    EXPECT_EQ(show_game_information(*ctx, q), kPuckman);
-    EXPECT_EQ(shared_info_cache().builds(), builds);
 }
 
 }  // namespace

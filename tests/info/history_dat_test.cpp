@@ -94,12 +94,23 @@ TEST_F(DatBlockTest, HistoryEntriesAreFoundByAnyOfTheirNames) {
     EXPECT_EQ(block(DatFile::history, "mspacman.zip"),
               (Lines{kHistoryBanner, "MAME Game Rom Filenames: mspacman", "", "Game Biography: -",
                      "Ms. Pac-Man."}));
-    // A name last in its list without a closing comma is found as well.
+    // A name is never found inside a longer one.
+    EXPECT_EQ(block(DatFile::history, "spacman.zip").at(0), notFound("spacman.zip"));
+}
+
+TEST_F(DatBlockTest, NameLastInItsListIsFoundWithoutAClosingComma) {
+    // Lists in real history.dat files often end without a comma; a name
+    // standing last is found like any other, still only as a whole name.
+    folder.write("mame/history.dat", kHistory);
     EXPECT_EQ(block(DatFile::history, "galagao.zip"),
               (Lines{kHistoryBanner, "MAME Game Rom Filenames: Galaga,GalagaO", "",
                      "Game Biography: -", "Galaga."}));
-    // A name is never found inside a longer one.
-    EXPECT_EQ(block(DatFile::history, "spacman.zip").at(0), notFound("spacman.zip"));
+    folder.write("mame/history.dat", crlf({"$info=pacman,mspacman", "$bio", "Both.", "$end"}));
+    const Lines both = {kHistoryBanner, "MAME Game Rom Filenames: pacman,mspacman", "",
+                        "Game Biography: -", "Both."};
+    EXPECT_EQ(block(DatFile::history, "mspacman.zip"), both);
+    EXPECT_EQ(block(DatFile::history, "pacman.zip"), both);
+    EXPECT_EQ(block(DatFile::history, "acman.zip").at(0), notFound("acman.zip"));
 }
 
 TEST_F(DatBlockTest, CloneWithoutEntryShowsItsParents) {
@@ -149,20 +160,28 @@ TEST_F(DatBlockTest, NotFoundLines) {
                      "https://mameinfo.mameworld.info/"}));
 }
 
-TEST_F(DatBlockTest, MissingFileLinesNameTheFolderLookedIn) {
+TEST_F(DatBlockTest, MissingFileLinesNameTheMameFolder) {
+    // The lines send the user to the MAME folder, where MAME users keep both
+    // files, even when the file setting points somewhere else.
+    ctx->settings.mamefolder = "mame/";
     const std::string mame = folder.path() + "mame/";
-    EXPECT_EQ(block(DatFile::history, "pacman.zip"),
+    EXPECT_EQ(block(DatFile::history, "pacman.zip", "", "data/history.dat"),
               (Lines{"No History.dat file is present in folder \"" + mame + "\".",
                      "History.dat contains historical information relating to MAME games and can "
                      "be downloaded from https://www.arcade-history.com/",
                      ""}));
-    EXPECT_EQ(block(DatFile::mameinfo, "pacman.zip"),
+    EXPECT_EQ(block(DatFile::mameinfo, "pacman.zip", "", "data/mameinfo.dat"),
               (Lines{"", "No MameInfo.dat file is present in folder \"" + mame + "\".",
                      "MameInfo.dat contains MAME development information and lists of "
                      "recommended games (etc) and can be downloaded from "
                      "https://mameinfo.mameworld.info/"}));
-    // An empty setting looks in the program folder.
-    EXPECT_EQ(block(DatFile::history, "pacman.zip", "", " ").at(0),
+    // The stored folder is trimmed and given its separator; an empty one is
+    // the program folder.
+    ctx->settings.mamefolder = " mame ";
+    EXPECT_EQ(block(DatFile::history, "pacman.zip").at(0),
+              "No History.dat file is present in folder \"" + mame + "\".");
+    ctx->settings.mamefolder.clear();
+    EXPECT_EQ(block(DatFile::history, "pacman.zip").at(0),
               "No History.dat file is present in folder \"" + folder.path() + "\".");
 }
 

@@ -312,13 +312,41 @@ TEST_F(ChoosePicture, MameSnapshotIsGivenTheGamesName) {
     EXPECT_EQ(choice.file, path("MAME/snap/sf 2.png"));
 }
 
-TEST_F(ChoosePicture, MameSnapshotOfACloneComesBeforeTheParentsPicture) {
+TEST_F(ChoosePicture, ParentsPictureComesBeforeACloneSnapshot) {
+    // The parent's picture is looked for before the clone's own MAME
+    // snapshot, in another folder or the same one; the snapshot stays as it is.
+    struct Case {
+        const char* parentPicture;
+        Folders parentFolders;
+    };
+    const Case cases[] = {
+        {"MAME/titles/sf2.png", {"MAME/titles/"}},
+        {"MAME/snap/sf2.png", {"MAME/snap/"}},
+    };
     mame().screenshotfolders = {"MAME/snap/", "MAME/titles/"};
     game_file("MAME/roms/sf2ce.zip");
     picture("MAME/snap/sf2ce_000.png");
-    picture("MAME/titles/sf2.png");
     list_game("MAME", "sf2ce.zip", "sf2.zip");
-    EXPECT_EQ(select(row("sf2ce.zip", "MAME")).file, path("MAME/snap/sf2ce.png"));
+    for (const Case& c : cases) {
+        picture(c.parentPicture);
+        EXPECT_EQ(select(row("sf2ce.zip", "MAME")).file, path(c.parentPicture));
+        EXPECT_EQ(state.picturefolders, c.parentFolders);
+        EXPECT_TRUE(folder.exists("MAME/snap/sf2ce_000.png"));
+        EXPECT_FALSE(folder.exists("MAME/snap/sf2ce.png"));
+        platform::remove_file(path(c.parentPicture));
+    }
+}
+
+TEST_F(ChoosePicture, CloneSnapshotIsUsedWhenTheParentHasNoPicture) {
+    // With nothing to borrow the clone keeps its own folders, and its
+    // snapshot is given its name as any game's is.
+    mame().screenshotfolders = {"MAME/snap/", "MAME/titles/"};
+    game_file("MAME/roms/sf2ce.zip");
+    picture("MAME/titles/sf2ce_000.png");
+    list_game("MAME", "sf2ce.zip", "sf2.zip");
+    EXPECT_EQ(select(row("sf2ce.zip", "MAME")).file, path("MAME/titles/sf2ce.png"));
+    EXPECT_EQ(state.picturefolders, (Folders{"MAME/titles/"}));
+    EXPECT_FALSE(folder.exists("MAME/titles/sf2ce_000.png"));
 }
 
 TEST_F(ChoosePicture, ReadOnlyModeShowsTheSnapshotWithoutRenaming) {

@@ -1,0 +1,59 @@
+// The sorted fill: the in-memory game list written into the game table in
+// the order of its emulator and file names, and the row numbers it hands out.
+#include <algorithm>
+
+#include "catalogue/game_table.h"
+#include "core/context.h"
+
+namespace tav {
+
+void insert_row(Context& ctx, const GameRow& row) {
+    ++ctx.lastUniqueNumber;
+    if (ctx.table) ctx.table->insert(ctx.lastUniqueNumber, row);
+}
+
+std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
+    // Keys are folded to lower case once, so the sort compares plain bytes;
+    // 30 + 100 characters of the two fields are at most 130. The separator
+    // (code 1) puts a name before every longer name it starts.
+    struct Key {
+        std::string text;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(games.size());
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        Key k{std::string(), static_cast<std::uint32_t>(i)};
+        const std::string_view e = games[i].emuname, r = games[i].romname;
+        k.text.reserve(e.size() + r.size() + 1);
+        for (std::string_view part : {e, r})
+            for (char c : part)
+                k.text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        k.text += '\x01';
+        keys.push_back(std::move(k));
+    }
+    // Equal names keep their list order.
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        const int c = a.text.compare(b.text);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<std::uint32_t> order;
+    order.reserve(keys.size());
+    for (const Key& k : keys) order.push_back(k.index);
+    return order;
+}
+
+void fill_table_from_list(Context& ctx) {
+    if (!ctx.games.empty()) {
+        const auto order = game_sort_order(ctx.games);
+        std::vector<GameRow> sorted;
+        sorted.reserve(ctx.games.size());
+        for (std::uint32_t i : order) sorted.push_back(ctx.games[i]);
+        ctx.games.swap(sorted);
+        GameTable::Batch batch(ctx.table);
+        for (const GameRow& g : ctx.games) insert_row(ctx, g);
+    }
+    if (ctx.table) ctx.table->first();
+}
+
+}  // namespace tav

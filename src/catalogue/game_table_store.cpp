@@ -1,0 +1,607 @@
+#include "catalogue/game_table_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/text.h"
+
+namespace tav {
+
+namespace table_sql {
+
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+int single_int(sqlite3* db, const char* sql, bool& ok) {
+    sqlite3_stmt* st = nullptr;
+    int value = 0;
+    ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+         sqlite3_step(st) == SQLITE_ROW;
+    if (ok) value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+}  // namespace table_sql
+
+namespace {
+
+using table_sql::column_text;
+using table_sql::kFieldCount;
+using table_sql::kTableName;
+using table_sql::quoted;
+
+// Rows kept decoded for the grids: enough for a few screens of scrolling.
+constexpr int kCacheSlots = 512;
+
+const FieldInfo& field_info(std::size_t index) {
+    return game_field_info(static_cast<GameField>(index));
+}
+
+std::string column_list() {
+    std::string s;
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (!s.empty()) s += ", ";
+        s += quoted(field_info(static_cast<std::size_t>(i)).name);
+    }
+    return s;
+}
+
+char column_char(sqlite3_stmt* st, int col) {
+    const auto t = column_text(st, col);
+    return t.empty() ? ' ' : t[0];
+}
+
+std::int32_t clamp_int32(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// Reads one column of a result into its field of the row, as the grids show it.
+void read_field(sqlite3_stmt* st, int col, GameField field, TableRow& out) {
+    GameRow& g = out.game;
+    switch (field) {
+        case GameField::uniquenumber:
+            out.uniquenumber = clamp_int32(sqlite3_column_double(st, col));
+            break;
+        case GameField::emuname:
+            g.emuname = column_text(st, col);
+            break;
+        case GameField::emurecno:
+            g.emurecno = clamp_int32(sqlite3_column_double(st, col));
+            break;
+        case GameField::romname:
+            g.romname = column_text(st, col);
+            break;
+        case GameField::romdesc:
+            g.romdesc = column_text(st, col);
+            break;
+        case GameField::year:
+            g.year = column_text(st, col);
+            break;
+        case GameField::manufacturer:
+            g.manufacturer = column_text(st, col);
+            break;
+        case GameField::date:
+            g.date = date_text(date_from_row_text(column_text(st, col)));
+            break;
+        case GameField::clone:
+            g.clone = column_char(st, col);
+            break;
+        case GameField::working:
+            g.working = column_char(st, col);
+            break;
+        case GameField::parentrom:
+            g.parentrom = column_text(st, col);
+            break;
+        case GameField::therompath:
+            g.therompath = column_text(st, col);
+            break;
+        case GameField::thefilesize:
+            g.thefilesize = clamp_int32(sqlite3_column_double(st, col));
+            break;
+        case GameField::Genre:
+            g.Genre = column_text(st, col);
+            break;
+        case GameField::Category:
+            g.Category = column_text(st, col);
+            break;
+        case GameField::Driver:
+            g.Driver = column_text(st, col);
+            break;
+        case GameField::Resolution:
+            g.Resolution = column_text(st, col);
+            break;
+        case GameField::VerAdded:
+            g.VerAdded = column_text(st, col);
+            break;
+        case GameField::Mature:
+            g.Mature = column_char(st, col);
+            break;
+        case GameField::BIOS:
+            g.BIOS = column_text(st, col);
+            break;
+        case GameField::ROMSET:
+            g.ROMSET = column_text(st, col);
+            break;
+        case GameField::Count:
+            break;
+    }
+}
+
+// Reads the 21 columns (table order) starting at `first` into a row.
+void read_row(sqlite3_stmt* st, int first, TableRow& out) {
+    for (int i = 0; i < kFieldCount; ++i) read_field(st, first + i, static_cast<GameField>(i), out);
+    out.game.trailer = 0;
+}
+
+// The text must stay alive until the statement has run.
+void bind_text(sqlite3_stmt* st, int param, std::string_view s) {
+    sqlite3_bind_text(st, param, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+}
+
+// Binds the 20 fields after uniquenumber to parameters 2..21; `date` keeps
+// the table's date text alive until the statement has run.
+void bind_game(sqlite3_stmt* st, const GameRow& g, std::string& date) {
+    bind_text(st, 2, g.emuname);
+    sqlite3_bind_int(st, 3, g.emurecno);
+    bind_text(st, 4, g.romname);
+    bind_text(st, 5, g.romdesc);
+    bind_text(st, 6, g.year);
+    bind_text(st, 7, g.manufacturer);
+    date = date_text(date_from_row_text(g.date));
+    bind_text(st, 8, date);
+    bind_text(st, 9, std::string_view(&g.clone, 1));
+    bind_text(st, 10, std::string_view(&g.working, 1));
+    bind_text(st, 11, g.parentrom);
+    bind_text(st, 12, g.therompath);
+    sqlite3_bind_double(st, 13, static_cast<double>(g.thefilesize.get()));
+    bind_text(st, 14, g.Genre);
+    bind_text(st, 15, g.Category);
+    bind_text(st, 16, g.Driver);
+    bind_text(st, 17, g.Resolution);
+    bind_text(st, 18, g.VerAdded);
+    bind_text(st, 19, std::string_view(&g.Mature, 1));
+    bind_text(st, 20, g.BIOS);
+    bind_text(st, 21, g.ROMSET);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void GameTable::Impl::finalize_statements() {
+    for (sqlite3_stmt** st : {&insertStmt, &updateStmt, &deleteStmt, &fetchStmt, &orderStmt}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    for (auto* stmts : {&locateStmts, &columnStmts}) {
+        for (auto& st : *stmts) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+    }
+}
+
+void GameTable::Impl::close() {
+    finalize_statements();
+    if (db) {
+        if (!sqlite3_get_autocommit(db)) exec("COMMIT");
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+}
+
+int GameTable::Impl::exec(const std::string& sql) const {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt* GameTable::Impl::prepare(const std::string& sql) const {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+bool GameTable::Impl::prepare_statements() {
+    const std::string cols = column_list();
+    std::string params;
+    for (int i = 1; i <= kFieldCount; ++i) params += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    insertStmt = prepare("INSERT INTO " + std::string(kTableName) + " (" + cols + ") VALUES (" +
+                         params + ")");
+    std::string sets;
+    for (int i = 1; i < kFieldCount; ++i) {
+        if (i > 1) sets += ", ";
+        sets +=
+            quoted(field_info(static_cast<std::size_t>(i)).name) + " = ?" + std::to_string(i + 1);
+    }
+    updateStmt =
+        prepare("UPDATE " + std::string(kTableName) + " SET " + sets + " WHERE rowid = ?1");
+    deleteStmt = prepare("DELETE FROM " + std::string(kTableName) + " WHERE rowid = ?1");
+    fetchStmt = prepare("SELECT " + cols + " FROM " + kTableName + " WHERE rowid = ?1");
+    orderStmt = prepare("SELECT uniquenumber, rowid FROM " + std::string(kTableName) +
+                        " ORDER BY uniquenumber, rowid");
+    cache.resize(kCacheSlots);
+    return insertStmt && updateStmt && deleteStmt && fetchStmt && orderStmt;
+}
+
+void GameTable::Impl::changed(bool orderKept) {
+    ++generation;
+    if (!orderKept) orderDirty = true;
+    if (batchDepth > 0) {
+        batchChanged = true;
+    } else if (listener) {
+        listener();
+    }
+}
+
+void GameTable::Impl::ensure_order() const {
+    if (!orderDirty) return;
+    order.clear();
+    byRowid.clear();
+    if (orderStmt) {
+        while (sqlite3_step(orderStmt) == SQLITE_ROW)
+            order.emplace_back(sqlite3_column_int64(orderStmt, 0),
+                               sqlite3_column_int64(orderStmt, 1));
+        sqlite3_reset(orderStmt);
+    }
+    orderDirty = false;
+}
+
+int GameTable::Impl::position_of(std::int64_t unique, sqlite3_int64 rowid) const {
+    ensure_order();
+    const auto key = std::make_pair(unique, rowid);
+    const auto it = std::lower_bound(order.begin(), order.end(), key);
+    if (it == order.end() || *it != key) return -1;
+    return static_cast<int>(it - order.begin());
+}
+
+// Reads one field of every row with one statement, in rowid order (the
+// table's own order, a plain scan), and hands each value to `each` with
+// the row's position. Rows come back in index order for almost every
+// table, so the walk through byRowid stays in step with the scan.
+template <typename Each>
+void GameTable::Impl::scan_column(GameField field, Each&& each) const {
+    const auto index = static_cast<std::size_t>(field);
+    if (index >= static_cast<std::size_t>(kFieldCount)) return;
+    ensure_order();
+    if (byRowid.size() != order.size()) {
+        byRowid.resize(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            byRowid[i] = {order[i].second, static_cast<int>(i)};
+        if (!std::is_sorted(byRowid.begin(), byRowid.end()))
+            std::sort(byRowid.begin(), byRowid.end());
+    }
+    sqlite3_stmt*& st = columnStmts[index];
+    if (!st)
+        st = prepare("SELECT rowid, " + quoted(field_info(index).name) + " FROM " +
+                     std::string(kTableName) + " ORDER BY rowid");
+    if (!st) return;
+    std::size_t next = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
+        while (next < byRowid.size() && byRowid[next].first < rowid) ++next;
+        if (next == byRowid.size()) break;
+        if (byRowid[next].first == rowid) each(byRowid[next].second, st);
+    }
+    sqlite3_reset(st);
+}
+
+bool GameTable::Impl::fetch(sqlite3_int64 rowid, TableRow& out) const {
+    if (!fetchStmt) return false;
+    sqlite3_bind_int64(fetchStmt, 1, rowid);
+    const bool ok = sqlite3_step(fetchStmt) == SQLITE_ROW;
+    if (ok) read_row(fetchStmt, 0, out);
+    sqlite3_reset(fetchStmt);
+    return ok;
+}
+
+void GameTable::Impl::set_current(int position) {
+    ensure_order();
+    if (position < 0 || position >= static_cast<int>(order.size())) {
+        hasCurrent = false;
+        return;
+    }
+    hasCurrent = true;
+    currentUnique = order[position].first;
+    currentRowid = order[position].second;
+}
+
+GameTable::GameTable(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+GameTable::~GameTable() = default;
+
+bool GameTable::in_memory() const {
+    return d_->memory;
+}
+const std::string& GameTable::file_path() const {
+    return d_->path;
+}
+
+bool GameTable::insert(int uniquenumber, const GameRow& row) {
+    sqlite3_stmt* st = d_->insertStmt;
+    if (!st) return false;
+    std::string date;
+    sqlite3_bind_int(st, 1, uniquenumber);
+    bind_game(st, row, date);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (!ok) return false;
+    d_->hasCurrent = true;
+    d_->currentUnique = uniquenumber;
+    d_->currentRowid = sqlite3_last_insert_rowid(d_->db);
+    d_->changed();
+    return true;
+}
+
+void GameTable::empty_table() {
+    d_->exec("DELETE FROM " + std::string(kTableName));
+    d_->hasCurrent = false;
+    d_->changed();
+}
+
+void GameTable::begin_batch() {
+    if (d_->batchDepth++ == 0) {
+        d_->batchChanged = false;
+        if (sqlite3_get_autocommit(d_->db)) d_->exec("BEGIN IMMEDIATE");
+    }
+}
+
+void GameTable::end_batch() {
+    if (d_->batchDepth == 0) return;
+    if (--d_->batchDepth > 0) return;
+    // A failed statement may already have rolled the transaction back.
+    if (!sqlite3_get_autocommit(d_->db) && d_->exec("COMMIT") != SQLITE_OK) d_->exec("ROLLBACK");
+    if (d_->batchChanged) {
+        d_->batchChanged = false;
+        d_->orderDirty = true;
+        ++d_->generation;
+        if (d_->listener) d_->listener();
+    }
+}
+
+int GameTable::row_count() const {
+    d_->ensure_order();
+    return static_cast<int>(d_->order.size());
+}
+
+bool GameTable::is_empty() const {
+    if (!d_->orderDirty) return d_->order.empty();
+    // Cheaper than listing every row when nobody has read them yet.
+    bool ok = false;
+    const int any = table_sql::single_int(d_->db, "SELECT EXISTS (SELECT 1 FROM GAMESTBL2)", ok);
+    return !ok || any == 0;
+}
+
+const TableRow& GameTable::row_at(int position) const {
+    d_->ensure_order();
+    if (position < 0 || position >= static_cast<int>(d_->order.size())) {
+        d_->blank = TableRow{};
+        return d_->blank;
+    }
+    auto& slot = d_->cache[static_cast<std::size_t>(position) % d_->cache.size()];
+    if (slot.position == position && slot.generation == d_->generation) return slot.row;
+    slot.row = TableRow{};
+    slot.position = -1;
+    if (d_->fetch(d_->order[position].second, slot.row)) {
+        slot.position = position;
+        slot.generation = d_->generation;
+    }
+    return slot.row;
+}
+
+std::vector<std::string> GameTable::column_texts(GameField field) const {
+    std::vector<std::string> texts(static_cast<std::size_t>(row_count()));
+    TableRow scratch;
+    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+        read_field(st, 1, field, scratch);
+        texts[static_cast<std::size_t>(position)] = tav::field_text(scratch, field);
+    });
+    return texts;
+}
+
+std::vector<double> GameTable::column_numbers(GameField field) const {
+    std::vector<double> numbers(static_cast<std::size_t>(row_count()));
+    if (field == GameField::Count) return numbers;
+    const FieldType type = game_field_info(field).type;
+    TableRow scratch;
+    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+        read_field(st, 1, field, scratch);
+        double& out = numbers[static_cast<std::size_t>(position)];
+        switch (type) {
+            case FieldType::Integer:
+                out = field == GameField::uniquenumber ? scratch.uniquenumber
+                                                       : scratch.game.emurecno.get();
+                break;
+            case FieldType::Real:
+                out = scratch.game.thefilesize.get();
+                break;
+            case FieldType::Date:
+                out = date_serial(date_from_row_text(scratch.game.date.view()));
+                break;
+            case FieldType::Text:
+                out = text_to_real(tav::field_text(scratch, field));
+                break;
+        }
+    });
+    return numbers;
+}
+
+std::uint64_t GameTable::generation() const {
+    return d_->generation;
+}
+
+void GameTable::set_change_listener(std::function<void()> listener) {
+    d_->listener = std::move(listener);
+}
+
+bool GameTable::first() {
+    return move_to(0);
+}
+
+bool GameTable::move_to(int position) {
+    d_->set_current(position);
+    return d_->hasCurrent;
+}
+
+int GameTable::current_position() const {
+    if (!d_->hasCurrent) return -1;
+    return d_->position_of(d_->currentUnique, d_->currentRowid);
+}
+
+bool GameTable::locate(std::string_view field, std::string_view value) {
+    const auto f = find_game_field(field);
+    return f && locate(*f, value);
+}
+
+namespace {
+
+// uniquenumber and rowid of the first row (in index order) whose field
+// equals value; nullopt when none does.
+std::optional<std::pair<std::int64_t, sqlite3_int64>> first_match(GameTable::Impl& d,
+                                                                  GameField field,
+                                                                  std::string_view value) {
+    if (field == GameField::Count) return std::nullopt;
+    const auto index = static_cast<std::size_t>(field);
+    const FieldInfo& info = field_info(index);
+    sqlite3_stmt*& st = d.locateStmts[index];
+    if (!st)
+        st = d.prepare("SELECT uniquenumber, rowid FROM " + std::string(kTableName) + " WHERE " +
+                       quoted(info.name) + " = ?1 ORDER BY uniquenumber, rowid LIMIT 1");
+    if (!st) return std::nullopt;
+    switch (info.type) {
+        case FieldType::Integer:
+        case FieldType::Real: {
+            // A value that is not a number matches nothing.
+            const std::string t = trim(value);
+            double number = 0;
+            const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), number);
+            if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+            sqlite3_bind_double(st, 1, number);
+            break;
+        }
+        case FieldType::Date:
+        case FieldType::Text:
+            sqlite3_bind_text(st, 1, value.data(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+            break;
+    }
+    std::optional<std::pair<std::int64_t, sqlite3_int64>> found;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        found.emplace(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return found;
+}
+
+}  // namespace
+
+bool GameTable::locate(GameField field, std::string_view value) {
+    const auto found = first_match(*d_, field, value);
+    if (!found) return false;
+    d_->hasCurrent = true;
+    d_->currentUnique = found->first;
+    d_->currentRowid = found->second;
+    return true;
+}
+
+std::optional<int> GameTable::position_of(GameField field, std::string_view value) const {
+    const auto found = first_match(*d_, field, value);
+    if (!found) return std::nullopt;
+    const int position = d_->position_of(found->first, found->second);
+    if (position < 0) return std::nullopt;
+    return position;
+}
+
+std::optional<TableRow> GameTable::current_row() const {
+    if (!d_->hasCurrent) return std::nullopt;
+    TableRow row;
+    if (!d_->fetch(d_->currentRowid, row)) return std::nullopt;
+    return row;
+}
+
+std::string GameTable::field_text(std::string_view field) const {
+    const auto f = find_game_field(field);
+    const auto row = current_row();
+    if (!f || !row) return {};
+    return tav::field_text(*row, *f);
+}
+
+int GameTable::field_int(std::string_view field) const {
+    const auto f = find_game_field(field);
+    const auto row = current_row();
+    if (!f || !row) return 0;
+    switch (game_field_info(*f).type) {
+        case FieldType::Date:
+            return static_cast<int>(date_serial(date_from_row_text(row->game.date)));
+        default:
+            return text_to_number(tav::field_text(*row, *f));
+    }
+}
+
+double GameTable::field_real(std::string_view field) const {
+    const auto f = find_game_field(field);
+    const auto row = current_row();
+    if (!f || !row) return 0;
+    switch (game_field_info(*f).type) {
+        case FieldType::Date:
+            return date_serial(date_from_row_text(row->game.date));
+        default:
+            return text_to_real(tav::field_text(*row, *f));
+    }
+}
+
+TableDate GameTable::field_date(std::string_view field) const {
+    const auto f = find_game_field(field);
+    const auto row = current_row();
+    if (!f || !row || *f != GameField::date) return kZeroDate;
+    return date_from_row_text(row->game.date);
+}
+
+bool GameTable::update_current(const GameRow& row) {
+    sqlite3_stmt* st = d_->updateStmt;
+    if (!d_->hasCurrent || !st) return false;
+    std::string date;
+    sqlite3_bind_int64(st, 1, d_->currentRowid);
+    bind_game(st, row, date);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (ok) d_->changed();
+    return ok;
+}
+
+bool GameTable::delete_current() {
+    sqlite3_stmt* st = d_->deleteStmt;
+    if (!d_->hasCurrent || !st) return false;
+    const int position = current_position();
+    sqlite3_bind_int64(st, 1, d_->currentRowid);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
+    sqlite3_reset(st);
+    if (!ok) return false;
+    // The row leaves the index order in place, and the next row (or the new
+    // last one) is current before the listener hears of the change, so a
+    // grid that follows the table lands on the right row.
+    if (position >= 0 && !d_->orderDirty) {
+        d_->order.erase(d_->order.begin() + position);
+        d_->byRowid.clear();
+    } else {
+        d_->orderDirty = true;
+    }
+    const int count = row_count();
+    d_->set_current(position < count ? position : count - 1);
+    d_->changed(true);
+    return true;
+}
+
+}  // namespace tav

@@ -1,0 +1,97 @@
+// Inside the game table: the SQLite connection, its statements and the read
+// caches behind GameTable. Shared by the store (game_table_store.cpp) and
+// the opening of the table file (game_table_open.cpp); nothing outside the
+// catalogue library includes it.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "catalogue/game_table.h"
+
+namespace tav {
+
+namespace table_sql {
+
+inline constexpr int kFieldCount = static_cast<int>(GameField::Count);
+inline constexpr const char* kTableName = "GAMESTBL2";
+
+// The name in double quotes, as SQL writes a column.
+std::string quoted(std::string_view name);
+// The text of a result column; empty for NULL.
+inline std::string_view column_text(sqlite3_stmt* st, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    if (!p) return {};
+    return {p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))};
+}
+// The first column of the first row of a query; `ok` tells whether there was one.
+int single_int(sqlite3* db, const char* sql, bool& ok);
+
+}  // namespace table_sql
+
+struct GameTable::Impl {
+    sqlite3* db = nullptr;
+    bool memory = false;
+    std::string path;
+
+    sqlite3_stmt* insertStmt = nullptr;
+    sqlite3_stmt* updateStmt = nullptr;
+    sqlite3_stmt* deleteStmt = nullptr;
+    sqlite3_stmt* fetchStmt = nullptr;
+    sqlite3_stmt* orderStmt = nullptr;
+    std::array<sqlite3_stmt*, table_sql::kFieldCount> locateStmts{};
+    mutable std::array<sqlite3_stmt*, table_sql::kFieldCount> columnStmts{};
+
+    int batchDepth = 0;
+    bool batchChanged = false;
+    std::function<void()> listener;
+    std::uint64_t generation = 0;
+
+    // Index order: (uniquenumber, rowid) of every row, rebuilt after changes.
+    mutable bool orderDirty = true;
+    mutable std::vector<std::pair<std::int64_t, sqlite3_int64>> order;
+    // (rowid, position) of every row in rowid order, for whole-column reads;
+    // empty until one is asked for after a change.
+    mutable std::vector<std::pair<sqlite3_int64, int>> byRowid;
+
+    struct Slot {
+        int position = -1;
+        std::uint64_t generation = 0;
+        TableRow row;
+    };
+    mutable std::vector<Slot> cache;
+    mutable TableRow blank;
+
+    bool hasCurrent = false;
+    std::int64_t currentUnique = 0;
+    sqlite3_int64 currentRowid = 0;
+
+    ~Impl() { close(); }
+
+    void finalize_statements();
+    // Commits what is pending and closes the connection.
+    void close();
+    int exec(const std::string& sql) const;
+    sqlite3_stmt* prepare(const std::string& sql) const;
+    // The statements every table needs; false when one cannot be prepared.
+    bool prepare_statements();
+
+    // `orderKept`: the caller has brought the index order up to date itself.
+    void changed(bool orderKept = false);
+    void ensure_order() const;
+    int position_of(std::int64_t unique, sqlite3_int64 rowid) const;
+    // Hands each value of one field, with its row's position, to `each`.
+    template <typename Each>
+    void scan_column(GameField field, Each&& each) const;
+    bool fetch(sqlite3_int64 rowid, TableRow& out) const;
+    void set_current(int position);
+};
+
+}  // namespace tav
