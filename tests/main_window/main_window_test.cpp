@@ -19,15 +19,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
 #include "config/registry.h"
 #include "config/settings.h"
 #include "support/front_end_fixture.h"
+#include "support/qt_test_support.h"
 #include "support/test_support.h"
-#include "ui_discovery/qt_helpers.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
 #include "ui/magnifier.h"
@@ -79,11 +78,7 @@ protected:
 
     // The stand-in emulator's record of its arguments, once it has started.
     std::string wait_started() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(recordPath)) {
-            if (std::chrono::steady_clock::now() > deadline) return {};
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        if (!wait_for([&] { return fs::exists(recordPath); }, std::chrono::seconds(10))) return {};
         return folder.read("started.txt");
     }
 
