@@ -24,6 +24,7 @@
 #include "core/context.h"
 #include "core/host.h"
 #include "platform/platform.h"
+#include "support/emulator_builder.h"
 
 namespace fs = std::filesystem;
 using namespace tav;
@@ -33,14 +34,6 @@ namespace {
 constexpr int kRomFolders = 3;
 constexpr int kZipsPerFolder = 10000;
 constexpr int kOtherGames = 100000;
-
-class QuietDialogs : public Dialogs {
-public:
-    Answer message(const std::string&, Icon, Buttons, Answer d) override { return d; }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 void touch(const std::string& path) {
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
@@ -59,7 +52,7 @@ void make_files(const std::string& folder, int count, const std::function<std::s
 // A program folder under /tmp that stays between runs of the benchmark.
 struct Fixture {
     std::string program = (fs::temp_directory_path() / "tavrin-bench-discovery").string() + "/";
-    QuietDialogs dialogs;
+    NullDialogs dialogs;
     NullProgress progress;
     std::unique_ptr<Context> ctx;
 
@@ -118,13 +111,8 @@ BENCHMARK(BM_ListRomFoldersWithSizesAndDates)->Unit(benchmark::kMillisecond);
 void BM_MameDiscovery(benchmark::State& state) {
     Fixture& f = fixture();
     Context& ctx = *f.ctx;
-    eemurec mame;
-    mame.description = "MAME";
-    mame.status = "Y";
-    mame.programfile = "mame";
-    mame.programfolder = "MAME/";
-    mame.gamefolders = {"ROMS1/", "ROMS2/", "ROMS3/"};
-    ctx.registry.emurecarray = {mame};
+    ctx.registry.emurecarray = {
+        test::make_emulator("MAME", "MAME/", "mame").games({"ROMS1/", "ROMS2/", "ROMS3/"})};
     ctx.settings.hidemergedclones = state.range(0) == 0;
     builtin_mame_games();  // unpacked once for the run, not per scan
     std::size_t found = 0;
@@ -138,14 +126,7 @@ BENCHMARK(BM_MameDiscovery)->Arg(0)->ArgName("mergedclones")->Unit(benchmark::kM
 BENCHMARK(BM_MameDiscovery)->Arg(1)->ArgName("mergedclones")->Unit(benchmark::kMillisecond);
 
 eemurec other_emulator() {
-    eemurec emu;
-    emu.description = "Emu";
-    emu.status = "Y";
-    emu.programfile = "emu";
-    emu.programfolder = "EMU/";
-    emu.gamefolders = {"GAMES/"};
-    emu.extensions = "*.bin";
-    return emu;
+    return test::make_emulator("Emu", "EMU/", "emu").games({"GAMES/"}, "*.bin");
 }
 
 // The rows of 100,000 files alone, without the table and the list files.

@@ -26,14 +26,6 @@ constexpr int kSubFolders = 99;  // per top folder: 200 + 200 * 99 = 20,000 fold
 constexpr int kFilesPerFolder = 10;
 constexpr int kExecutables = 50;
 
-class QuietDialogs : public Dialogs {
-public:
-    Answer message(const std::string&, Icon, Buttons, Answer d) override { return d; }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 void touch(const std::string& path, bool executable = false) {
     std::ofstream(path, std::ios::binary).put('x');
     if (executable) ::chmod(path.c_str(), 0755);
@@ -102,7 +94,7 @@ void BM_PlainRecursiveListing(benchmark::State& state) {
 }
 
 void BM_DriveWalk(benchmark::State& state) {
-    QuietDialogs dialogs;
+    NullDialogs dialogs;
     NullProgress progress;
     Context ctx(tree().root, dialogs, progress);
     ScanOptions options;

@@ -20,21 +20,13 @@ namespace {
 
 constexpr int kEntries = 30000;
 
-class QuietDialogs : public Dialogs {
-public:
-    Answer message(const std::string&, Icon, Buttons, Answer d) override { return d; }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 std::string game(int i) {
     return "game" + std::to_string(i);
 }
 
 struct Fixture {
     fs::path root = fs::temp_directory_path() / ("tavrin-bench-info-" + std::to_string(::getpid()));
-    QuietDialogs dialogs;
+    NullDialogs dialogs;
     NullProgress progress;
     std::unique_ptr<Context> ctx;
 

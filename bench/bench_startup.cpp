@@ -53,7 +53,7 @@ long resident_kb() {
 // The child: the front end over `folder`, as tavrin's main does.
 int run_child(int argc, char** argv, const std::string& folder) {
     QApplication app(argc, argv);
-    bench::QuietDialogs dialogs;
+    NullDialogs dialogs;
     NullProgress progress;
     Context ctx(folder, dialogs, progress);
     platform::set_current_folder(ctx.programFolder);

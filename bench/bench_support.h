@@ -1,5 +1,6 @@
-// Shared pieces of the benchmarks: a host that answers nothing and a
-// repeatable catalogue of made-up games.
+// Shared pieces of the benchmarks: a repeatable catalogue of made-up games in
+// a temporary program folder (its host, core/host.h's NullDialogs and
+// NullProgress, answers nothing).
 #pragma once
 
 #include <cstdlib>
@@ -17,14 +18,6 @@
 #include "core/host.h"
 
 namespace tav::bench {
-
-class QuietDialogs : public Dialogs {
-public:
-    Answer message(const std::string&, Icon, Buttons, Answer d) override { return d; }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 inline std::string random_text(std::mt19937& rng, int minLen, int maxLen) {
     static const char letters[] =
@@ -66,7 +59,7 @@ inline std::vector<GameRow> make_games(int count) {
 // (the context's list keeps them, in table order); removed at the end.
 struct CatalogueFolder {
     std::string folder;
-    QuietDialogs dialogs;
+    NullDialogs dialogs;
     NullProgress progress;
     std::unique_ptr<Context> ctx;
     std::unique_ptr<GameTable> table;

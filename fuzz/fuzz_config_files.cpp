@@ -22,17 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QuietDialogs : public tav::Dialogs {
-public:
-    tav::Answer message(const std::string&, tav::Icon, tav::Buttons,
-                        tav::Answer defaultAnswer) override {
-        return defaultAnswer;
-    }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 struct Scratch {
     fs::path root;
     Scratch() {
@@ -50,7 +39,7 @@ void write(const fs::path& path, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Scratch scratch;
-    QuietDialogs dialogs;
+    tav::NullDialogs dialogs;
     tav::NullProgress progress;
     tav::Context ctx(scratch.root.string(), dialogs, progress);
 

@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers every question with its default, as a host without windows does.
-class QuietDialogs : public tav::Dialogs {
-public:
-    tav::Answer message(const std::string&, tav::Icon, tav::Buttons,
-                        tav::Answer defaultAnswer) override {
-        return defaultAnswer;
-    }
-    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 struct Scratch {
     fs::path root;
     Scratch() {
@@ -42,7 +30,7 @@ struct Scratch {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Scratch scratch;
-    static QuietDialogs dialogs;
+    static tav::NullDialogs dialogs;
     static tav::NullProgress progress;
     const fs::path program = scratch.root / "prog";
     const fs::path out = program / "out";

@@ -24,6 +24,18 @@ public:
                                                    const std::string& initialFolder) = 0;
 };
 
+// Dialogs that show nothing: every message answers its default answer and
+// every folder picker is cancelled. For callers with no window and no user.
+class NullDialogs final : public Dialogs {
+public:
+    Answer message(const std::string&, Icon, Buttons, Answer defaultAnswer) override {
+        return defaultAnswer;
+    }
+    std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
 // Progress and cancellation of a long loop. Loops call pump() after each
 // item and then test stop_requested().
 class Progress {

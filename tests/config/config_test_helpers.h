@@ -1,20 +1,13 @@
-// Small builders for settings.txt and emus.txt fixtures.
+// Small builders for settings.txt and emus.txt fixtures (lines joined with
+// test::crlf of support/test_support.h).
 #pragma once
 
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "core/text.h"
+#include "support/test_support.h"
 
 namespace tav::test {
-
-// Lines joined with CR LF, each line ended.
-inline std::string crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    return text;
-}
 
 // One emus.txt line in its fixed columns.
 inline std::string emu_line(int number, int key, const std::string& value) {

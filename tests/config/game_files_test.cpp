@@ -53,12 +53,7 @@ TEST_F(GameFiles, MameGameSideFilesAreMadeWritable) {
 }
 
 TEST_F(GameFiles, MameRecordFoldersAreUsed) {
-    eemurec mame;
-    mame.description = "MAME";
-    mame.programfile = "mame";
-    mame.programfolder = "M/";
-    mame.screenshotfolders = {"M/SNAP/"};
-    ctx->registry.emurecarray = {mame};
+    ctx->registry.emurecarray = {test::make_emulator("MAME", "M/", "mame").pictures({"M/SNAP/"})};
     const std::vector<std::string> cleared = {
         read_only("M/SNAP/dkong.png"),
         read_only("M/HI/dkong.hi"),
@@ -73,13 +68,9 @@ TEST_F(GameFiles, MameRecordFoldersAreUsed) {
 }
 
 TEST_F(GameFiles, OtherEmulatorPicturesAndBatchFiles) {
-    eemurec nes;
-    nes.description = "NES";
-    nes.programfile = "fceu";
-    nes.programfolder = "NES/";
-    nes.screenshotfolders = {" ", "NES/SNAPS/"};
-    nes.batchfolder = "BAT/";
-    ctx->registry.emurecarray = {nes};
+    ctx->registry.emurecarray = {test::make_emulator("NES", "NES/", "fceu")
+                                     .pictures({" ", "NES/SNAPS/"})
+                                     .batch_folder("BAT/")};
     const std::vector<std::string> cleared = {
         read_only("NES/SNAPS/mario.png"),
         read_only("NES/SNAPS/mario.bmp"),

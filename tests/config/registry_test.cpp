@@ -25,14 +25,8 @@ protected:
     }
     // A record that passes validate_emulator.
     static eemurec nes(const std::string& description = "NES") {
-        eemurec r;
-        r.description = description;
-        r.status = "Y";
-        r.programfile = "fceu.exe";
-        r.programfolder = "EMUS/NES/";
-        r.gamefolders = {"EMUS/NES/ROMS/"};
-        r.extensions = "*.nes";
-        return r;
+        return test::make_emulator(description, "EMUS/NES/", "fceu.exe")
+            .games({"EMUS/NES/ROMS/"}, "*.nes");
     }
     static std::vector<std::string> record_lines(int n, const eemurec& r) {
         std::vector<std::string> lines{emu_line(n, 1, r.description), emu_line(n, 2, r.status),
@@ -140,18 +134,13 @@ TEST_F(Registry, BlankRecordIsDroppedAndLaterOnesRenumberedOnSave) {
 }
 
 TEST_F(Registry, ExactFileText) {
-    eemurec r;
-    r.description = "Nintendo";
-    r.status = "Y";
-    r.programfile = "fceu.exe";
-    r.programfolder = ctx->programFolder + "EMUS/NES/";  // written program-relative
-    r.gamefolders = {"ROMS/", " ", ctx->programFolder + "../OTHER/ROMS/"};
-    r.extensions = "*.nes";
-    r.screenshotfolders = {"SNAP/"};
-    r.batchfolder = "";
-    r.overridebatchfiles = "N";
-    r.parameters = {"<rom>", "", "-fs"};
-    r.excludedfiles = "";
+    // The program folder is written program-relative; no batch folder and no
+    // excluded files.
+    eemurec r = test::make_emulator("Nintendo", ctx->programFolder + "EMUS/NES/", "fceu.exe")
+                    .games({"ROMS/", " ", ctx->programFolder + "../OTHER/ROMS/"}, "*.nes")
+                    .pictures({"SNAP/"})
+                    .override_batch_files("N")
+                    .parameters({"<rom>", "", "-fs"});
     records() = {r, eemurec{}};
     records()[1].description = "Second";
     // Line breaks in a value would start a record line of their own.

@@ -137,22 +137,11 @@ TEST_F(CopyFile, AWriteFailureKeepsTheOldTarget) {
 }
 
 // Sets the program's terminating flag at the n-th pump.
-class StoppingProgress : public Progress {
-public:
-    void start(int, const std::string&, bool) override {}
-    void show_stoppable_message(const std::string&) override {}
-    void step(int) override {}
-    void set_position(int) override {}
-    void close() override {}
-    bool stop_requested() const override { return false; }
-
-    Flags* flags = nullptr;
-    int stopAt = 1;
-    int pumps = 0;
-    void pump() override {
-        if (++pumps == stopAt) flags->terminating = true;
-    }
-};
+void terminate_at_pump(test::RecordingProgress& progress, Flags& flags, int n) {
+    progress.onPump = [&progress, &flags, n] {
+        if (progress.pumps == n) flags.terminating = true;
+    };
+}
 
 TEST_F(CopyFile, ShuttingDownStopsTheCopyAsAFailure) {
     folder.write("big.bin", pattern(200000));
@@ -164,10 +153,9 @@ TEST_F(CopyFile, ShuttingDownStopsTheCopyAsAFailure) {
     EXPECT_EQ(progress.pumps, 0);
 
     // Shutting down in the middle: the old target stays whole.
-    StoppingProgress stopping;
+    test::RecordingProgress stopping;
     Context c(folder.path(), dialogs, stopping);
-    stopping.flags = &c.flags;
-    stopping.stopAt = 2;
+    terminate_at_pump(stopping, c.flags, 2);
     code = 99;
     EXPECT_FALSE(MyCopyFile(c, folder.path() + "big.bin", folder.path() + "dst.bin", code));
     EXPECT_EQ(code, -5);
@@ -176,10 +164,9 @@ TEST_F(CopyFile, ShuttingDownStopsTheCopyAsAFailure) {
     EXPECT_EQ(names(""), (std::vector<std::string>{"big.bin", "dst.bin"}));
 
     // Shutting down after the last block: the copy is complete and counts.
-    StoppingProgress late;
+    test::RecordingProgress late;
     Context c2(folder.path(), dialogs, late);
-    late.flags = &c2.flags;
-    late.stopAt = 4;
+    terminate_at_pump(late, c2.flags, 4);
     EXPECT_TRUE(MyCopyFile(c2, folder.path() + "big.bin", folder.path() + "dst.bin", code));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(folder.read("dst.bin"), pattern(200000));

@@ -105,29 +105,11 @@ TEST(DiskFree, FreeAndTotalMegabytes) {
     }
 }
 
-// A progress whose pump runs a callback, as a window's event would.
-class CallbackProgress : public Progress {
-public:
-    void start(int, const std::string&, bool) override {}
-    void show_stoppable_message(const std::string&) override {}
-    void step(int) override {}
-    void set_position(int) override {}
-    void close() override {}
-    bool stop_requested() const override { return false; }
-
-    std::function<void()> onPump;
-    int pumps = 0;
-    void pump() override {
-        ++pumps;
-        if (onPump) onPump();
-    }
-};
-
 class Delay : public ::testing::Test {
 protected:
     TempFolder folder;
     test::RecordingDialogs dialogs;
-    CallbackProgress progress;
+    test::RecordingProgress progress;  // its onPump runs as a window's event would
     Context ctx{folder.path(), dialogs, progress};
 };
 

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include "platform/platform.h"
 #include "support/front_end_fixture.h"
@@ -25,15 +24,6 @@ using namespace std::chrono_literals;
 constexpr const char* kTitle = "Tavrin.exe - Emulator Frontend";
 // The fixture picture's colour, rare enough to find in the window.
 const QColor kPictureColour(18, 201, 77);
-
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return done();
-}
 
 std::optional<platform::TopWindow> front_end_window() {
     const auto windows = platform::list_top_windows();
@@ -65,7 +55,7 @@ TEST_F(DesktopTest, OpensOnTheLastGameWithItsPictureAndClosesOnRequest) {
     tavrin.start();
     ASSERT_TRUE(tavrin.waitForStarted(10000));
     std::optional<platform::TopWindow> window;
-    ASSERT_TRUE(wait_until([&] { return (window = front_end_window()).has_value(); }, 30s))
+    ASSERT_TRUE(wait_for([&] { return (window = front_end_window()).has_value(); }, 30s))
         << "the main window never appeared";
 
     // The selection refresh shows the picture shortly after the window is ready.
@@ -73,7 +63,7 @@ TEST_F(DesktopTest, OpensOnTheLastGameWithItsPictureAndClosesOnRequest) {
     fs::create_directories(artefactDir);
     const QString shot = QString::fromStdString(artefactDir + "/main_window.png");
     int pictureColoured = 0;
-    ASSERT_TRUE(wait_until(
+    ASSERT_TRUE(wait_for(
         [&] {
             window = front_end_window();
             if (!window) return false;

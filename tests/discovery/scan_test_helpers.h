@@ -1,8 +1,6 @@
 // Fixture helpers of the emulator scan tests: a small "drive" of real folders
-// inside the test's program folder.
+// inside the test's program folder (programs made with test::write_program).
 #pragma once
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -11,13 +9,6 @@
 #include "support/test_support.h"
 
 namespace tav::test {
-
-// Writes a file the scan may take for a program: execute bits set.
-inline std::string write_program(const TempFolder& folder, const std::string& rel) {
-    const std::string path = folder.write(rel, "#!/bin/sh\n");
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
 
 // Empty files, one per name, in `relFolder` (ending in '/').
 inline void write_files(const TempFolder& folder, const std::string& relFolder,

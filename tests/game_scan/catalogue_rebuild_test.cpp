@@ -32,7 +32,8 @@ protected:
         off.programfolder = "OLDMAME/";
         ctx->registry.emurecarray = {
             test::mame_record({"MAME/ROMS/"}),
-            test::other_record("Gens", "EMUS/GENS/", "GENS.EXE", {"GENS/ROMS/"}, "*.bin"), off};
+            test::make_emulator("Gens", "EMUS/GENS/", "GENS.EXE").games({"GENS/ROMS/"}, "*.bin"),
+            off};
     }
     void refresh(bool force) { frontend.catalogue_refresh(force); }
     std::vector<std::string> table_romnames() const {
@@ -132,8 +133,9 @@ TEST_F(Rebuild, EmptySavedListIsRebuilt) {
 TEST_F(Rebuild, ClosingTheSplashStopsTheRebuild) {
     folder.write("EMU/emu", "x");
     for (int i = 0; i < 40; ++i) folder.write("ROMS/g" + std::to_string(i) + ".bin", "x");
-    ctx->registry.emurecarray = {test::other_record("Emu", "EMU/", "emu", {"ROMS/"}, "*.bin"),
-                                 test::other_record("Emu 2", "EMU/", "emu", {"ROMS/"}, "*.bin")};
+    ctx->registry.emurecarray = {
+        test::make_emulator("Emu", "EMU/", "emu").games({"ROMS/"}, "*.bin"),
+        test::make_emulator("Emu 2", "EMU/", "emu").games({"ROMS/"}, "*.bin")};
     ctx->settings.findhistory = {"g1.bin"};
     progress.stopAfter = 10;
     refresh(false);

@@ -181,8 +181,9 @@ protected:
         folder.write("GENS/ROMS/sub/inner.bin", "x");
     }
     eemurec gens(std::string programFile = "GENS.EXE") {
-        return test::other_record("Gens", "EMUS/GENS/", std::move(programFile), {"GENS/ROMS/"},
-                                  "*.bin;*.smd;*.zip", "wgens211.zip;BIOS.BIN");
+        return test::make_emulator("Gens", "EMUS/GENS/", std::move(programFile))
+            .games({"GENS/ROMS/"}, "*.bin;*.smd;*.zip")
+            .excluded("wgens211.zip;BIOS.BIN");
     }
 };
 
@@ -281,7 +282,8 @@ TEST_F(Discovery, LinkLoopsAndDanglingLinksNeitherHangNorCount) {
     fs::create_symlink(roms + "b.bin", roms + "a.bin");
     fs::create_symlink(roms + "a.bin", roms + "b.bin");
     fs::create_symlink(roms + "nowhere", roms + "dangling.bin");
-    ctx->registry.emurecarray = {test::other_record("Emu", "EMU/", "emu", {"ROMS/"}, "*.bin")};
+    ctx->registry.emurecarray = {
+        test::make_emulator("Emu", "EMU/", "emu").games({"ROMS/"}, "*.bin")};
     EXPECT_EQ(other_found(1), (std::vector<std::string>{"real.bin"}));
 }
 
@@ -292,14 +294,15 @@ TEST_F(Discovery, UnreadableFolderIsSkipped) {
     folder.write("OPEN/game.bin", "x");
     fs::permissions(folder.path() + "LOCKED", fs::perms::none);
     ctx->registry.emurecarray = {
-        test::other_record("Emu", "EMU/", "emu", {"LOCKED/", "OPEN/"}, "*.bin")};
+        test::make_emulator("Emu", "EMU/", "emu").games({"LOCKED/", "OPEN/"}, "*.bin")};
     EXPECT_EQ(other_found(1), (std::vector<std::string>{"game.bin"}));
 }
 
 TEST_F(Discovery, FilesThatVanishDuringTheWalkAreLeftOut) {
     folder.write("EMU/emu", "x");
     for (const char* f : {"a.bin", "b.bin", "c.bin"}) folder.write(std::string("ROMS/") + f, "x");
-    ctx->registry.emurecarray = {test::other_record("Emu", "EMU/", "emu", {"ROMS/"}, "*.bin")};
+    ctx->registry.emurecarray = {
+        test::make_emulator("Emu", "EMU/", "emu").games({"ROMS/"}, "*.bin")};
     // The first game found takes the others away.
     std::vector<std::string> found;
     discover_other_games(*ctx, 1, progress, [&](const OtherGameFound& f) {
@@ -332,7 +335,8 @@ TEST_F(Discovery, FilesThatVanishDuringTheWalkAreLeftOut) {
 TEST_F(Discovery, StopsWhenTheLoadIsCancelled) {
     folder.write("EMU/emu", "x");
     for (int i = 0; i < 20; ++i) folder.write("ROMS/g" + std::to_string(i) + ".bin", "x");
-    ctx->registry.emurecarray = {test::other_record("Emu", "EMU/", "emu", {"ROMS/"}, "*.bin")};
+    ctx->registry.emurecarray = {
+        test::make_emulator("Emu", "EMU/", "emu").games({"ROMS/"}, "*.bin")};
     progress.stopAfter = 5;
     std::vector<std::string> found;
     EXPECT_FALSE(discover_other_games(

@@ -61,29 +61,8 @@ inline int kilobytes_of(const std::string& path) {
 // A MAME emulator record with its ROM folders (program-relative).
 inline eemurec mame_record(std::vector<std::string> romFolders, std::string description = "MAME",
                            std::string programFile = "mame") {
-    eemurec r;
-    r.description = std::move(description);
-    r.status = "Y";
-    r.programfile = std::move(programFile);
-    r.programfolder = "MAME/";
-    r.gamefolders = std::move(romFolders);
-    r.extensions = "*.zip";
-    return r;
-}
-
-// Another emulator's record.
-inline eemurec other_record(std::string description, std::string programFolder,
-                            std::string programFile, std::vector<std::string> gameFolders,
-                            std::string extensions, std::string excluded = "") {
-    eemurec r;
-    r.description = std::move(description);
-    r.status = "Y";
-    r.programfile = std::move(programFile);
-    r.programfolder = std::move(programFolder);
-    r.gamefolders = std::move(gameFolders);
-    r.extensions = std::move(extensions);
-    r.excludedfiles = std::move(excluded);
-    return r;
+    return make_emulator(std::move(description), "MAME/", std::move(programFile))
+        .games(std::move(romFolders), "*.zip");
 }
 
 // Counts the imports and answers game names entries from a table.

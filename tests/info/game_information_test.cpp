@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "info_test_helpers.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -33,19 +32,10 @@ protected:
         folder.write("zinc/gameinfo.dat",
                      crlf({"Tavrin.exe Gameinfo.dat file for Zinc Version 0.9", "[global]",
                            "Zinc notes", "[sfex]", "Street Fighter EX"}));
-        eemurec mame;
-        mame.description = "MAME 0.251";
-        mame.programfile = "mame";  // the program without its .EXE
-        mame.programfolder = "mame/";
-        eemurec zinc;
-        zinc.description = "Zinc";
-        zinc.programfile = "ZINC.EXE";
-        zinc.programfolder = " zinc/ ";
-        eemurec empty;
-        empty.description = "Empty";
-        empty.programfile = "nebulam2.exe";
-        empty.programfolder = "nebula/";
-        ctx->registry.emurecarray = {mame, zinc, empty};
+        ctx->registry.emurecarray = {
+            test::make_emulator("MAME 0.251", "mame/", "mame"),  // the program without its .EXE
+            test::make_emulator("Zinc", " zinc/ ", "ZINC.EXE"),
+            test::make_emulator("Empty", "nebula/", "nebulam2.exe")};
     }
     Lines show(const std::string& emuname, const std::string& romname,
                const std::string& parent = "", bool adult = false) {

@@ -7,7 +7,6 @@
 
 #include "catalogue/builtin_data.h"
 #include "info/game_information.h"
-#include "info_test_helpers.h"
 #include "support/test_support.h"
 
 namespace tav {

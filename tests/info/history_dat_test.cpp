@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "info/game_information.h"
-#include "info_test_helpers.h"
 #include "support/test_support.h"
 
 namespace tav {

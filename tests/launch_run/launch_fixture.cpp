@@ -102,16 +102,10 @@ int LaunchTest::add_emulator(const eemurec& rec) {
 int LaunchTest::add_snes9x(std::vector<std::string> parameters) {
     install_standin("Emus/Snes9x/snes9x");
     folder.mkdir("Games/SNES");
-    eemurec rec;
-    rec.description = "Snes9x";
-    rec.status = "Y";
-    rec.programfile = "snes9x";
-    rec.programfolder = "Emus/Snes9x/";
-    rec.gamefolders = {"Games/SNES/"};
-    rec.extensions = "*.smc";
-    rec.overridebatchfiles = "Y";
-    rec.parameters = std::move(parameters);
-    return add_emulator(rec);
+    return add_emulator(make_emulator("Snes9x", "Emus/Snes9x/", "snes9x")
+                            .games({"Games/SNES/"}, "*.smc")
+                            .override_batch_files("Y")
+                            .parameters(std::move(parameters)));
 }
 
 void LaunchTest::set_games(const std::vector<GameRow>& games) {
@@ -139,11 +133,8 @@ void LaunchTest::select(const std::string& romname) {
 }
 
 std::optional<Recorded> LaunchTest::wait_record() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(recordPath)) {
-        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (!wait_for([&] { return fs::exists(recordPath); }, std::chrono::seconds(10)))
+        return std::nullopt;
     std::ifstream in(recordPath, std::ios::binary);
     Recorded r;
     std::string line;

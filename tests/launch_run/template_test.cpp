@@ -14,14 +14,8 @@ class TemplateTest : public LaunchTest {
 protected:
     TemplateTest() {
         folder.write("Games/C64/INVADERS.D64", "x");
-        eemurec rec;
-        rec.description = "VICE C64";
-        rec.status = "Y";
-        rec.programfile = "x64";
-        rec.programfolder = "Emus/Vice/";
-        rec.gamefolders = {"Games/Other/", "Games/C64/"};
-        rec.extensions = "*.d64";
-        number = add_emulator(rec);
+        number = add_emulator(make_emulator("VICE C64", "Emus/Vice/", "x64")
+                                  .games({"Games/Other/", "Games/C64/"}, "*.d64"));
     }
 
     NonMameParameters build(std::vector<std::string> lines,

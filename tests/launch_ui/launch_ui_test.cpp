@@ -42,14 +42,9 @@ protected:
     // One Snes9x game, "Mario World.smc", in the catalogue; none selected.
     void mario_world() {
         folder.write("Games/SNES/Mario World.smc", "x");
-        eemurec rec;
-        rec.description = "Snes9x";
-        rec.status = "Y";
-        rec.programfile = "snes9x";
-        rec.programfolder = "Emus/";
-        rec.gamefolders = {"Games/SNES/"};
-        rec.parameters = {"-x <gamedir><gamename>"};
-        ctx->registry.emurecarray = {rec};
+        ctx->registry.emurecarray = {test::make_emulator("Snes9x", "Emus/", "snes9x")
+                                         .games({"Games/SNES/"})
+                                         .parameters({"-x <gamedir><gamename>"})};
         GameRow row;
         row.emuname = "Snes9x";
         row.romname = "Mario World.smc";
@@ -113,11 +108,3 @@ TEST_F(LaunchTimersTest, NothingStartsWithoutASelectedGame) {
 
 }  // namespace
 }  // namespace tav
-
-int main(int argc, char** argv) {
-    // Also when CTest lists the tests, which it does without the test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "support/test_support.h"
-#include "ui_discovery/qt_helpers.h"
+#include "support/qt_test_support.h"
 #include "ui/magnifier.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
@@ -28,6 +27,7 @@
 #include "frontend/grid_columns.h"
 #include "launch/random_play.h"
 #include "support/front_end_fixture.h"
+#include "support/qt_test_support.h"
 #include "support/test_support.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
@@ -35,7 +35,7 @@
 #include "ui/picture_box.h"
 #include "ui/screenshot_panel.h"
 #include "ui/startup_form.h"
-#include "ui_discovery/qt_helpers.h"
+#include "support/qt_test_support.h"
 
 namespace tav::test {
 namespace {
@@ -91,11 +91,7 @@ protected:
 
     // The stand-in emulator's record of its arguments, once it has started.
     std::string wait_started() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(recordPath)) {
-            if (std::chrono::steady_clock::now() > deadline) return {};
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        if (!wait_for([&] { return fs::exists(recordPath); }, std::chrono::seconds(10))) return {};
         return folder.read("started.txt");
     }
 

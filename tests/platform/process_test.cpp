@@ -18,12 +18,9 @@ using test::TempFolder;
 
 // The started program runs on its own; wait for the file it writes last.
 std::string wait_for_file(const TempFolder& t, const std::string& rel) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (t.exists(rel + ".done")) return t.read(rel);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return "<timeout>";
+    if (!test::wait_for([&] { return t.exists(rel + ".done"); }, std::chrono::seconds(10)))
+        return "<timeout>";
+    return t.read(rel);
 }
 
 std::string executable(const TempFolder& t, const std::string& rel, const std::string& body) {

@@ -22,21 +22,9 @@ protected:
         // "mame" names MAME.EXE.
         folder.write("MAME/mame", "");
         folder.write("NES/fceu.exe", "");
-        eemurec mame;
-        mame.description = "MAME";
-        mame.status = "Y";
-        mame.programfile = "MAME.EXE";
-        mame.programfolder = "MAME/";
-        mame.gamefolders = {"MAME/roms/"};
-        mame.extensions = "*.zip";
-        eemurec nes;
-        nes.description = "NES";
-        nes.status = "Y";
-        nes.programfile = "fceu.exe";
-        nes.programfolder = "NES/";
-        nes.gamefolders = {"NES/roms/"};
-        nes.extensions = "*.nes";
-        ctx->registry.emurecarray = {mame, nes};
+        ctx->registry.emurecarray = {
+            make_emulator("MAME", "MAME/", "MAME.EXE").games({"MAME/roms/"}, "*.zip"),
+            make_emulator("NES", "NES/", "fceu.exe").games({"NES/roms/"}, "*.nes")};
     }
 
     eemurec& mame() { return ctx->registry.emurecarray[0]; }

@@ -42,16 +42,10 @@ inline GameRow gens_game(const std::string& rom, const std::string& desc) {
 // The registry record of the emulator "Gens" in gens/: games in
 // gens/roms/*.zip, pictures in gens/snap/, started as "<gamedir><gamename>".
 inline eemurec gens_record(const std::string& programFile) {
-    eemurec gens;
-    gens.description = "Gens";
-    gens.status = "Y";
-    gens.programfile = programFile;
-    gens.programfolder = "gens/";
-    gens.gamefolders = {"gens/roms/"};
-    gens.extensions = "*.zip";
-    gens.screenshotfolders = {"gens/snap/"};
-    gens.parameters = {"<gamedir><gamename>"};
-    return gens;
+    return make_emulator("Gens", "gens/", programFile)
+        .games({"gens/roms/"}, "*.zip")
+        .pictures({"gens/snap/"})
+        .parameters({"<gamedir><gamename>"});
 }
 
 // Writes the folder. `program` is copied to gens/gens, the emulator's

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -38,6 +40,11 @@ void RecordingProgress::start(int max, const std::string& message, bool) {
     position = 0;
     open = true;
     messages.push_back(message);
+}
+
+void RecordingProgress::pump() {
+    ++pumps;
+    if (onPump) onPump();
 }
 
 void RecordingProgress::show_stoppable_message(const std::string& message) {
@@ -81,6 +88,35 @@ bool TempFolder::exists(const std::string& rel) const { return fs::exists(fs::pa
 std::string TempFolder::mkdir(const std::string& rel) const {
     fs::create_directories(fs::path(path_) / rel);
     return path_ + rel;
+}
+
+std::string write_program(const TempFolder& folder, const std::string& rel) {
+    const std::string path = folder.write(rel, "#!/bin/sh\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+namespace {
+std::function<void()>& wait_step() {
+    static std::function<void()> step;
+    return step;
+}
+}  // namespace
+
+void set_wait_step(std::function<void()> step) {
+    wait_step() = std::move(step);
+}
+
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (wait_step())
+            wait_step()();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 CliRun run_program(const std::string& program, const std::vector<std::string>& args) {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/context.h"
 #include "core/host.h"
+#include "support/emulator_builder.h"
 
 namespace tav::test {
 
@@ -32,7 +35,8 @@ public:
     std::vector<std::optional<std::string>> folders;  // answers of pick_folder
 };
 
-// Counts steps; stops after `stopAfter` pumps when it is not negative.
+// Counts steps; stops after `stopAfter` pumps when it is not negative. Each
+// pump runs `onPump` (when set) after counting, as a window's event would.
 class RecordingProgress : public Progress {
 public:
     void start(int maximum, const std::string& message, bool stoppable) override;
@@ -40,7 +44,7 @@ public:
     void step(int n) override { position += n; }
     void set_position(int p) override { position = p; }
     void close() override { open = false; }
-    void pump() override { ++pumps; }
+    void pump() override;
     bool stop_requested() const override { return stopAfter >= 0 && pumps >= stopAfter; }
 
     int maximum = 0;
@@ -49,6 +53,7 @@ public:
     int stopAfter = -1;
     bool open = false;
     std::vector<std::string> messages;
+    std::function<void()> onPump;
 };
 
 // A fresh program folder under the system's temporary folder, removed at the
@@ -67,6 +72,26 @@ public:
 private:
     std::string path_;
 };
+
+// Lines joined as the program's files have them: each ended with CR LF (or `end`).
+inline std::string crlf(const std::vector<std::string>& lines, const char* end = "\r\n") {
+    std::string text;
+    for (const auto& l : lines) text += l + end;
+    return text;
+}
+
+// Writes a file the emulator scan takes for a program (a shell script with
+// its execute bits set) at `rel`; answers its path.
+std::string write_program(const TempFolder& folder, const std::string& rel);
+
+// Asks `done` until it answers true or `timeout` has passed and answers
+// whether it did. Between two asks runs the waiting step: a 10 ms sleep, or,
+// in the Qt test programs (support/qt_test_main.cpp), Qt's pending events for
+// up to 10 ms.
+bool wait_for(const std::function<bool()>& done,
+              std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// Replaces the waiting step of wait_for (an empty one restores the sleep).
+void set_wait_step(std::function<void()> step);
 
 // What a run of a program printed and how it ended.
 struct CliRun {

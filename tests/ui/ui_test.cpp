@@ -19,6 +19,7 @@
 #include "frontend/startup.h"
 #include "frontend/time_estimate.h"
 #include "platform/platform.h"
+#include "support/qt_test_support.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
@@ -30,34 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Processes events until `done` answers true or the time is up.
-bool wait_for(const std::function<bool()>& done, int timeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Acts on the first modal window of type W once it is shown.
-template <typename W>
-void when_shown(std::function<void(W*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* target = qobject_cast<W*>(w); target && target->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(target);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
+using test::wait_for;
+using test::when_shown;
 
 // --- time remaining ---
 

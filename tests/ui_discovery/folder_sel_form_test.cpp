@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "core/text.h"
-#include "qt_helpers.h"
+#include "support/qt_test_support.h"
 #include "ui/qt_dialogs.h"
 
 namespace tav::ui {

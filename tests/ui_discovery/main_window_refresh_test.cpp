@@ -6,7 +6,7 @@
 #include "config/registry.h"
 #include "frontend/startup.h"
 #include "discovery/scan_data.h"
-#include "qt_helpers.h"
+#include "support/qt_test_support.h"
 #include "ui/image_button.h"
 #include "ui/main_window.h"
 #include "ui/refresh_form.h"
@@ -34,14 +34,8 @@ protected:
         folder.write("emu/gens/gens.exe", "exe");
         folder.write("emu/gens/roms/sonic.zip", "zip");
         folder.write("emu/gens/roms/ecco.zip", "zip");
-        eemurec gens;
-        gens.description = "Gens";
-        gens.status = "Y";
-        gens.programfile = "gens.exe";
-        gens.programfolder = "emu/gens/";
-        gens.gamefolders = {"emu/gens/roms/"};
-        gens.extensions = "*.zip";
-        ctx->registry.emurecarray = {gens};
+        ctx->registry.emurecarray = {test::make_emulator("Gens", "emu/gens/", "gens.exe")
+                                         .games({"emu/gens/roms/"}, "*.zip")};
         folder.mkdir("TAVCFG");
         ASSERT_TRUE(save_other_emu_settings(*ctx));
     }

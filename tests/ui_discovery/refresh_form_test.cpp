@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "qt_helpers.h"
+#include "support/qt_test_support.h"
 
 namespace tav::ui {
 namespace {

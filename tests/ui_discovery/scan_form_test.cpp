@@ -13,7 +13,7 @@
 
 #include "core/text.h"
 #include "discovery/scan_data.h"
-#include "qt_helpers.h"
+#include "support/qt_test_support.h"
 #include "ui/folder_sel_form.h"
 #include "ui/qt_dialogs.h"
 
