@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <csignal>
-
 #include "catalogue/builtin_data.h"
 #include "core/context.h"
 #include "frontend/startup.h"
@@ -12,16 +10,6 @@
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
-
-namespace {
-
-// Set by SIGTERM, SIGINT and SIGHUP (a cabinet being powered down, a logout):
-// the window then closes the normal way, so settings and lists are saved.
-volatile std::sig_atomic_t stopRequested = 0;
-
-void request_stop(int) { stopRequested = 1; }
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tav;
@@ -49,10 +37,12 @@ int main(int argc, char** argv) {
     ui::TmainForm mainForm(ctx);
     if (ctx.flags.terminating) return 1;  // the game table could not be opened
     dialogs.set_owner(&mainForm);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, request_stop);
+    // A cabinet being powered down or a logout: the window closes the normal
+    // way, so settings and lists are saved.
+    platform::TerminationRequest termination;
     QTimer stopWatch;
     QObject::connect(&stopWatch, &QTimer::timeout, [&] {
-        if (stopRequested) mainForm.close();
+        if (termination.requested()) mainForm.close();
     });
     stopWatch.start(200);
 

@@ -1,8 +1,5 @@
 #include "catalogue/gameinfo_txt.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "core/context.h"
 #include "core/host.h"
 #include "core/paths.h"
@@ -105,12 +102,10 @@ GameInfoTxt read_gameinfo_txt(Context& ctx, const std::string& mameFolder) {
         return result;
     };
 
-    std::ifstream in(*real, std::ios::binary);
-    if (!in) return reject(unreadable_message(result.path));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    const bool readFailed = in.bad();
+    std::string text;
+    const platform::ReadResult read = platform::read_file(*real, text);
+    if (read == platform::ReadResult::CannotOpen) return reject(unreadable_message(result.path));
+    const bool readFailed = read == platform::ReadResult::Partial;
 
     LineReader reader(text);
     std::string header;

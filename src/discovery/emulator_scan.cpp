@@ -101,7 +101,10 @@ struct DriveWalk {
         for (const auto& entry : platform::list_folder(folder)) {
             if (entry.isDir) {
                 // A link to a folder is never followed: a loop would never end.
-                if (enterSubFolders && !entry.isLink) walk(folder + entry.name + '/');
+                if (enterSubFolders && !entry.isLink) {
+                    const std::string sub = folder + entry.name + '/';
+                    if (!platform::is_never_scanned_folder(sub)) walk(sub);
+                }
                 if (stopped) return;
             } else {
                 bool bare = false;
@@ -178,7 +181,10 @@ struct FolderWalk {
         };
         for (const auto& e : platform::list_folder(folder)) {
             if (e.isDir) {
-                if (!e.isLink) walk(folder + e.name + '/');
+                if (!e.isLink) {
+                    const std::string sub = folder + e.name + '/';
+                    if (!platform::is_never_scanned_folder(sub)) walk(sub);
+                }
                 if (stopped) return;
             } else {
                 const std::string extension = upper(file_extension(e.name));
@@ -269,17 +275,16 @@ std::string unique_emulator_description(const Context& ctx, const std::string& n
 std::vector<FoundEmulator> find_known_executables(Context& ctx, const ScanOptions& options,
                                                   Progress& progress, const ScanObserver& observer,
                                                   std::vector<std::string>& resultLines) {
-    (void)ctx;
     static const ExecutableIndex index;
     DriveWalk walk{options, progress, observer, resultLines, index, {}, false, {}};
     for (const auto& item : options.excludedFolders) walk.excludedKeys.push_back(folder_key(item));
 
     // The start folder is found ignoring letter case, like every stored path.
     std::string start = trim(options.initialFolder);
-    if (start.empty()) start = "/";
-    if (start.front() != '/') start = platform::absolute_path(start);
-    const auto real = platform::find_existing(start);
-    if (!real || !platform::folder_exists(*real)) return {};
+    if (start.empty()) start = platform::drive_root(ctx.programFolder);
+    const auto real = platform::find_existing(platform::absolute_path(start));
+    if (!real || !platform::folder_exists(*real) || platform::is_never_scanned_folder(*real))
+        return {};
     walk.walk(with_separator(*real));
     return std::move(walk.found);
 }
@@ -289,7 +294,7 @@ EmulatorFolders walk_emulator_folder(Context& ctx, const std::string& folder,
                                      const ScanObserver& observer,
                                      std::vector<std::string>& resultLines) {
     FolderWalk walk(ctx, entry, progress, observer, resultLines);
-    walk.walk(with_separator(folder));
+    if (!platform::is_never_scanned_folder(folder)) walk.walk(with_separator(folder));
     return std::move(walk.result);
 }
 

@@ -74,14 +74,17 @@ bool is_excluded_folder(const ScanOptions& options, const std::string& folder);
 
 // The drive walk: every file below `options.initialFolder` whose name is a
 // known executable (the port rule: "mame" counts as MAME.EXE when it is
-// executable). Never follows a link to a folder; skips unreadable folders.
+// executable). Never follows a link to a folder; skips unreadable folders;
+// never lists the system's own views (platform::is_never_scanned_folder),
+// whatever the exclusion choice says.
 // Adds "Found Emulator: <file> in folder <folder>" to `resultLines`.
 std::vector<FoundEmulator> find_known_executables(Context& ctx, const ScanOptions& options,
                                                   Progress& progress, const ScanObserver& observer,
                                                   std::vector<std::string>& resultLines);
 
-// The folder walk of one emulator from `folder` (absolute), all sub-folders,
-// no exclusions; adds a "Found a game/rom folder ..." line per new game folder.
+// The folder walk of one emulator from `folder` (absolute), all sub-folders
+// but the never-scanned ones, no exclusions; adds a "Found a game/rom folder
+// ..." line per new game folder.
 EmulatorFolders walk_emulator_folder(Context& ctx, const std::string& folder,
                                      const KnownEmulator& entry, Progress& progress,
                                      const ScanObserver& observer,

@@ -21,17 +21,7 @@ std::string code_line(int code, std::string_view value) {
 }  // namespace
 
 const std::vector<std::string>& excluded_folder_candidates() {
-    // Kernel and runtime views (endless or huge), package state and caches,
-    // documentation, headers and the compilers' own libraries: none hold games.
-    static const std::vector<std::string> folders = {
-        "/proc/",          "/sys/",           "/dev/",
-        "/run/",           "/snap/",          "/boot/",
-        "/lost+found/",    "/var/lib/",       "/var/cache/",
-        "/var/log/",       "/usr/include/",   "/usr/src/",
-        "/usr/share/doc/", "/usr/share/man/", "/usr/share/locale/",
-        "/usr/lib/debug/", "/usr/lib/gcc/",   "/usr/lib/jvm/",
-    };
-    return folders;
+    return platform::non_game_folders();
 }
 
 std::vector<std::string> default_excluded_folders() {
@@ -45,7 +35,7 @@ std::vector<std::string> default_excluded_folders() {
 
 ScanOptions initial_scan_options(Context& ctx) {
     ScanOptions options;
-    options.initialFolder = "/";
+    options.initialFolder = platform::drive_root(ctx.programFolder);
     options.excludeNonGameFolders = true;
     options.saveScanLog = false;
     options.excludedFolders = default_excluded_folders();

@@ -25,14 +25,15 @@ struct ScanOptions {
     std::vector<std::string> excludedFolders;
 };
 
-// The system folders that hold no games and can be huge or endless, in upper
-// case, each only when it exists.
+// The system folders that hold no games and can be huge or endless (the
+// platform's list), in upper case, each only when it exists.
 std::vector<std::string> default_excluded_folders();
-// Every candidate of that list as it is on disk (lower case), existing or not.
+// Every candidate of that list as it is on disk, existing or not.
 const std::vector<std::string>& excluded_folder_candidates();
 
-// The dialog's state when it is shown: root folder, exclusion on, no log,
-// the default excluded folders, then scandata.txt applied when present.
+// The dialog's state when it is shown: the root of the program folder's drive,
+// exclusion on, no log, the default excluded folders, then scandata.txt
+// applied when present.
 ScanOptions initial_scan_options(Context& ctx);
 
 // Applies scandata.txt to `options`; false (options untouched) when the

@@ -60,10 +60,10 @@ void WindowSupervisor::stop() {
 
 std::optional<WindowPair> WindowSupervisor::search(bool allowMinimise) {
     ctx_.progress.pump();
-    const auto windows = platform::list_top_windows();
+    const auto windows = windows_.list_top_windows();
     if (!windows) return std::nullopt;
     const WindowPair pair = find_window_pair(*windows, gameFile_, programName_);
-    if (pair.found && pair.second != 0 && allowMinimise) platform::minimise_window(pair.second);
+    if (pair.found && pair.second != 0 && allowMinimise) windows_.minimise_window(pair.second);
     return pair;
 }
 

@@ -55,6 +55,8 @@ private:
 
     Context& ctx_;
     LaunchHost& host_;
+    // Asked once a second while a game runs: one connection for all of it.
+    platform::DesktopWindows windows_;
     std::string gameFile_;
     std::string programName_;
     bool running_ = false;

@@ -1,6 +1,8 @@
 // The operating-system services the program needs. Every rule library goes
 // through these functions; nothing else calls the operating system directly.
-// One implementation per system (platform_linux.cpp here), chosen in CMake.
+// One implementation per system, chosen in CMake: platform_linux.cpp with
+// process_linux.cpp and windows_x11.cpp here, platform_stub.cpp where the
+// system is not supported (every call then throws Unsupported).
 #pragma once
 
 #include <cstdint>
@@ -8,10 +10,19 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tav::platform {
+
+// Thrown by every service of a build for a system the program does not
+// support: "this platform is not supported: <function>".
+class Unsupported : public std::runtime_error {
+public:
+    explicit Unsupported(const std::string& function)
+        : std::runtime_error("this platform is not supported: " + function) {}
+};
 
 // Folder separator of this system; folders the program stores end with it.
 inline constexpr char kSep = '/';
@@ -91,21 +102,31 @@ bool rename_file(const std::string& from, const std::string& to);
 // it over `path`, so a crash leaves either the old or the new file.
 bool replace_file_atomically(const std::string& path, const std::string& contents);
 
+// How reading a whole file went.
+enum class ReadResult {
+    Complete,
+    Partial,     // a read failed part way; the bytes before it are kept
+    CannotOpen,  // missing, a folder or not permitted; nothing was read
+};
+// Reads the file at exactly `path` (no letter-case lookup) into `out`.
+ReadResult read_file(const std::string& path, std::string& out);
+
 // A lock that only one process at a time can hold for a given path.
 // Released when the object is destroyed or the process ends.
 class InstanceGuard {
 public:
-    InstanceGuard() = default;
+    InstanceGuard();
     ~InstanceGuard();
     InstanceGuard(const InstanceGuard&) = delete;
     InstanceGuard& operator=(const InstanceGuard&) = delete;
     // True when this process now holds the lock on `path`, an existing file
     // or folder (the program folder, for one copy per program folder).
     bool acquire(const std::string& path);
-    bool held() const { return fd_ >= 0; }
+    bool held() const;
 
 private:
-    int fd_ = -1;
+    struct Lock;
+    std::unique_ptr<Lock> lock_;
 };
 
 // Streams a new file into a temporary file beside `path`; commit() flushes it
@@ -115,20 +136,19 @@ private:
 // existing file or folder of the path is found ignoring case.
 class AtomicFileWriter {
 public:
-    AtomicFileWriter() = default;
+    AtomicFileWriter();
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-    bool open(const std::string& path);  // false when the temporary file cannot be made
+    bool open(const std::string& path);              // false when the temporary file cannot be made
     bool write(const void* data, std::size_t size);  // false on a failed or short write
     bool commit();                                   // false on failure; nothing is left behind
     void discard();
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const;
 
 private:
-    int fd_ = -1;
-    std::string tmp_;
-    std::string target_;
+    struct File;
+    std::unique_ptr<File> file_;
 };
 
 // True when both paths name the same existing file (same device and inode,
@@ -187,19 +207,40 @@ ShellOpenResult shell_open(const std::string& target);
 
 struct TopWindow {
     std::uint64_t handle = 0;
-    std::string title;      // at most 254 characters
-    bool visible = false;   // mapped, or minimised (as a minimised window still counts)
-    bool enabled = true;    // X11 has no disabled windows: always true
+    std::string title;     // at most 254 characters
+    bool visible = false;  // mapped, or minimised (as a minimised window still counts)
+    bool enabled = true;   // X11 has no disabled windows: always true
     bool minimised = false;
     int left = 0, top = 0, width = 0, height = 0;
 };
-// The top-level windows with a non-empty title, topmost first; nullopt when
-// no display can be reached.
+
+// A connection to the desktop's window system, for callers that ask again
+// and again (the launch's window supervision): opened when first needed,
+// opened again after the server dropped it, closed with the object.
+class DesktopWindows {
+public:
+    DesktopWindows();
+    ~DesktopWindows();
+    DesktopWindows(const DesktopWindows&) = delete;
+    DesktopWindows& operator=(const DesktopWindows&) = delete;
+
+    // The top-level windows with a non-empty title, topmost first; nullopt
+    // when no display can be reached.
+    std::optional<std::vector<TopWindow>> list_top_windows();
+    // Minimises (iconifies) a window of the list: through the window manager
+    // when one runs, else by unmapping it and marking it iconic.
+    bool minimise_window(std::uint64_t handle);
+    // Maps and raises a window of the list, the reverse of minimise_window.
+    bool restore_window(std::uint64_t handle);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+};
+
+// The same, each over a connection of its own for that one call.
 std::optional<std::vector<TopWindow>> list_top_windows();
-// Minimises (iconifies) a window of the list: through the window manager
-// when one runs, else by unmapping it and marking it iconic.
 bool minimise_window(std::uint64_t handle);
-// Maps and raises a window of the list, the reverse of minimise_window.
 bool restore_window(std::uint64_t handle);
 
 // --- File versions ---
@@ -232,7 +273,51 @@ public:
     std::optional<FileStatus> status(const std::string& name) const;
 
 private:
-    int fd_ = -1;
+    struct Folder;
+    std::unique_ptr<Folder> folder_;
+};
+
+// --- The emulator scan's drive walk ---
+
+// The root folder of the drive that holds `path`, with a trailing separator:
+// where a scan of the whole drive starts ("/" here, one tree for all disks).
+std::string drive_root(const std::string& path);
+
+// The folders the scan offers to start from, each ending in the separator
+// and none repeated: the root of the file tree first, then the file systems
+// mounted under /media and /mnt (removable disks, other partitions, also one
+// level down as in /media/<user>/<disk>/), then the user's home folder.
+std::vector<std::string> drive_roots();
+
+// True for a folder the drive walk never lists nor enters, whatever the
+// user's choices: the kernel's views of itself (/proc, /sys and anything
+// below or mounted like them), huge or endless and holding no games.
+// `folder` is absolute, as on disk, with or without a trailing separator.
+bool is_never_scanned_folder(const std::string& folder);
+
+// The system folders that hold no games and can be huge, offered as the
+// scan's default non-game folders (as on disk, with a trailing separator,
+// whether they exist or not).
+const std::vector<std::string>& non_game_folders();
+
+// --- Requests from the system to end the program ---
+
+// While an object lives, the system's request that the program end (a
+// logout, a cabinet powering down, Ctrl+C: SIGTERM, SIGHUP and SIGINT here)
+// no longer ends the process at once: it is noted, for the program to close
+// the normal way when it next looks (a timer polling requested()). The
+// previous handling comes back when the object goes. One object at a time.
+class TerminationRequest {
+public:
+    TerminationRequest();
+    ~TerminationRequest();
+    TerminationRequest(const TerminationRequest&) = delete;
+    TerminationRequest& operator=(const TerminationRequest&) = delete;
+    bool requested() const;
+
+private:
+    struct Handlers;
+    std::unique_ptr<Handlers> handlers_;
 };
 
 }  // namespace tav::platform

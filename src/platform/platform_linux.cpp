@@ -1,9 +1,10 @@
-#include "platform/platform.h"
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -16,6 +17,9 @@
 #include <fstream>
 #include <random>
 
+#include "platform/fault_injection.h"
+#include "platform/platform.h"
+
 namespace tav::platform {
 namespace {
 
@@ -24,7 +28,9 @@ std::string upper(std::string s) {
     return s;
 }
 
-bool stat_path(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+bool stat_path(const std::string& p, struct stat& st) {
+    return ::stat(p.c_str(), &st) == 0;
+}
 
 // Splits "a/b/c" into components, dropping empty ones.
 std::vector<std::string> components(const std::string& path) {
@@ -74,6 +80,7 @@ std::optional<std::string> lookup(const std::string& path, FindIn findIn) {
 }
 
 std::optional<std::string> scan_folder_for(const std::string& folder, const std::string& name) {
+    if (faults::listing_fails(folder)) return std::nullopt;
     const std::string want = upper(name);
     DIR* d = ::opendir(folder.c_str());
     if (!d) return std::nullopt;
@@ -93,6 +100,7 @@ std::optional<std::string> scan_folder_for(const std::string& folder, const std:
 std::vector<DirEntry> list_folder(const std::string& folder) {
     std::vector<DirEntry> out;
     const std::string base = folder.empty() ? "./" : (folder.back() == '/' ? folder : folder + '/');
+    if (faults::listing_fails(base)) return out;
     DIR* d = ::opendir(base.c_str());
     if (!d) return out;
     while (dirent* e = ::readdir(d)) {
@@ -105,8 +113,10 @@ std::vector<DirEntry> list_folder(const std::string& folder) {
         } else if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat st;
             const std::string full = base + entry.name;
-            if (type == DT_LNK) entry.isLink = true;
-            else if (::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) entry.isLink = true;
+            if (type == DT_LNK)
+                entry.isLink = true;
+            else if (::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                entry.isLink = true;
             // A vanished entry or a dangling link counts as a file.
             if (::stat(full.c_str(), &st) == 0) entry.isDir = S_ISDIR(st.st_mode);
         }
@@ -280,25 +290,29 @@ std::string executable_folder() {
 }
 
 bool create_folder(const std::string& path) {
+    if (faults::writing_fails_for(path)) return false;
     return ::mkdir(trim_trailing_seps(path).c_str(), 0777) == 0;
 }
 
 bool remove_file(const std::string& path) {
     auto real = find_existing(path);
-    return real && ::unlink(real->c_str()) == 0;
+    return real && !faults::writing_fails_for(*real) && ::unlink(real->c_str()) == 0;
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
     auto real = find_existing(from);
-    return real && ::rename(real->c_str(), to.c_str()) == 0;
+    return real && !faults::writing_fails_for(*real) && !faults::writing_fails_for(to) &&
+           ::rename(real->c_str(), to.c_str()) == 0;
 }
 
 bool replace_file_atomically(const std::string& path, const std::string& contents) {
     // Replace the file under the name it already has, whatever its case.
     std::string target = path;
     if (auto real = find_existing(path)) target = *real;
+    if (faults::writing_fails_for(target)) return false;
     const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string tmp = folder + "." + base + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
@@ -309,7 +323,8 @@ bool replace_file_atomically(const std::string& path, const std::string& content
     while (ok && left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
+        if (n <= 0)
+            ok = false;
         else {
             p += n;
             left -= static_cast<std::size_t>(n);
@@ -319,7 +334,8 @@ bool replace_file_atomically(const std::string& path, const std::string& content
     // Keep the permissions of the file being replaced; new files get the usual ones.
     struct stat st;
     mode_t mode = 0666;
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
     else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -332,12 +348,50 @@ bool replace_file_atomically(const std::string& path, const std::string& content
     return ok;
 }
 
-InstanceGuard::~InstanceGuard() {
-    if (fd_ >= 0) ::close(fd_);
+ReadResult read_file(const std::string& path, std::string& out) {
+    out.clear();
+    if (path.empty() || faults::opening_fails(path)) return ReadResult::CannotOpen;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadResult::CannotOpen;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::CannotOpen;
+    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    ReadResult result = ReadResult::Complete;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result = ReadResult::Partial;
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+struct InstanceGuard::Lock {
+    int fd = -1;
+    ~Lock() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+InstanceGuard::InstanceGuard() : lock_(std::make_unique<Lock>()) {}
+InstanceGuard::~InstanceGuard() = default;
+
+bool InstanceGuard::held() const {
+    return lock_->fd >= 0;
 }
 
 bool InstanceGuard::acquire(const std::string& path) {
-    if (fd_ >= 0) return true;
+    if (lock_->fd >= 0) return true;
     // Locking the path itself (a folder works too) needs no write access.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -345,48 +399,64 @@ bool InstanceGuard::acquire(const std::string& path) {
         ::close(fd);
         return false;
     }
-    fd_ = fd;
+    lock_->fd = fd;
     return true;
 }
 
-AtomicFileWriter::~AtomicFileWriter() { discard(); }
+struct AtomicFileWriter::File {
+    int fd = -1;
+    std::string tmp;
+    std::string target;
+};
+
+AtomicFileWriter::AtomicFileWriter() : file_(std::make_unique<File>()) {}
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+bool AtomicFileWriter::is_open() const {
+    return file_->fd >= 0;
+}
 
 bool AtomicFileWriter::open(const std::string& path) {
     discard();
+    File& f = *file_;
     if (path.empty() || path.back() == '/') return false;
     // Replace an existing file under the name it has; otherwise create the
     // new name inside the existing folder of whatever case.
-    target_ = path;
+    f.target = path;
     if (auto real = find_existing(path)) {
-        target_ = *real;
+        f.target = *real;
     } else {
         const auto slash = path.rfind('/');
         if (slash != std::string::npos && slash > 0) {
             if (auto folder = find_existing(path.substr(0, slash + 1)))
-                target_ = *folder + (folder->back() == '/' ? "" : "/") + path.substr(slash + 1);
+                f.target = *folder + (folder->back() == '/' ? "" : "/") + path.substr(slash + 1);
         }
     }
-    const auto slash = target_.rfind('/');
+    if (faults::writing_fails_for(f.target)) return false;
+    const auto slash = f.target.rfind('/');
     const std::string folder =
-        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    tmp_ = folder + "." + base + ".XXXXXX";
-    fd_ = ::mkstemp(tmp_.data());
-    if (fd_ < 0) {
-        tmp_.clear();
+        slash == std::string::npos ? std::string() : f.target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? f.target : f.target.substr(slash + 1);
+    f.tmp = folder + "." + base + ".XXXXXX";
+    f.fd = ::mkstemp(f.tmp.data());
+    if (f.fd < 0) {
+        f.tmp.clear();
         return false;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
+    ::fchmod(f.fd, 0666 & ~mask);
     return true;
 }
 
 bool AtomicFileWriter::write(const void* data, std::size_t size) {
-    if (fd_ < 0) return false;
+    const int fd = file_->fd;
+    if (fd < 0) return false;
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd_, p, size);
+        const ssize_t n = ::write(fd, p, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         p += n;
@@ -396,22 +466,24 @@ bool AtomicFileWriter::write(const void* data, std::size_t size) {
 }
 
 bool AtomicFileWriter::commit() {
-    if (fd_ < 0) return false;
-    bool ok = ::fsync(fd_) == 0;
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    if (ok && ::rename(tmp_.c_str(), target_.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp_.c_str());
-    tmp_.clear();
+    File& f = *file_;
+    if (f.fd < 0) return false;
+    bool ok = ::fsync(f.fd) == 0;
+    if (::close(f.fd) != 0) ok = false;
+    f.fd = -1;
+    if (ok && ::rename(f.tmp.c_str(), f.target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(f.tmp.c_str());
+    f.tmp.clear();
     return ok;
 }
 
 void AtomicFileWriter::discard() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    ::unlink(tmp_.c_str());
-    fd_ = -1;
-    tmp_.clear();
+    File& f = *file_;
+    if (f.fd < 0) return;
+    ::close(f.fd);
+    ::unlink(f.tmp.c_str());
+    f.fd = -1;
+    f.tmp.clear();
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -457,24 +529,161 @@ std::optional<FileStamp> file_stamp(const std::string& path) {
     return fs;
 }
 
-FolderFiles::FolderFiles(const std::string& folder) {
-    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+struct FolderFiles::Folder {
+    int fd = -1;
+    ~Folder() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+FolderFiles::FolderFiles(const std::string& folder) : folder_(std::make_unique<Folder>()) {
+    folder_->fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-FolderFiles::~FolderFiles() {
-    if (fd_ >= 0) ::close(fd_);
-}
+FolderFiles::~FolderFiles() = default;
 
 std::optional<FileStatus> FolderFiles::status(const std::string& name) const {
     struct stat st;
-    if (fd_ < 0 || name.empty() || name.find('/') != std::string::npos ||
-        ::fstatat(fd_, name.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode))
+    const int fd = folder_->fd;
+    if (fd < 0 || name.empty() || name.find('/') != std::string::npos ||
+        ::fstatat(fd, name.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode))
         return std::nullopt;
     FileStatus fs;
     fs.size = static_cast<std::uint64_t>(st.st_size);
     const time_t t = st.st_mtime;
     if (!::localtime_r(&t, &fs.modified)) return std::nullopt;
     return fs;
+}
+
+// --- The drive walk ---
+
+namespace {
+
+void add_unique(std::vector<std::string>& out, const std::string& folder) {
+    if (std::find(out.begin(), out.end(), folder) == out.end()) out.push_back(folder);
+}
+
+// Sub-folders of `parent` that are mount points, and for those that are not,
+// their own sub-folders that are (the per-user folder of /media).
+void add_mounts(std::vector<std::string>& out, const std::string& parent, int depth) {
+    const auto parentId = file_system_id(parent);
+    if (!parentId) return;
+    for (const auto& entry : list_folder(parent)) {
+        // A link is not a file system of its own, and may lead anywhere.
+        if (!entry.isDir || entry.isLink) continue;
+        const std::string folder = parent + entry.name + "/";
+        const auto id = file_system_id(folder);
+        if (!id) continue;
+        if (*id != *parentId)
+            add_unique(out, folder);
+        else if (depth > 0)
+            add_mounts(out, folder, depth - 1);
+    }
+}
+
+bool has_prefix_folder(const std::string& path, const std::string& folder) {
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The kernel's own file systems: process and device state, control files.
+bool is_kernel_file_system(const std::string& folder) {
+    struct statfs fs;
+    if (::statfs(folder.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case BPF_FS_MAGIC:
+        case DEVPTS_SUPER_MAGIC:
+        case PSTOREFS_MAGIC:
+        case EFIVARFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::string drive_root(const std::string&) {
+    return "/";
+}
+
+std::vector<std::string> drive_roots() {
+    std::vector<std::string> out{"/"};
+    add_mounts(out, "/media/", 1);
+    add_mounts(out, "/mnt/", 1);
+    std::string home = get_env("HOME").value_or("");
+    if (!home.empty() && home.front() == '/' && folder_exists(home)) {
+        if (home.back() != '/') home += '/';
+        add_unique(out, home);
+    }
+    return out;
+}
+
+bool is_never_scanned_folder(const std::string& folder) {
+    const std::string path = trim_trailing_seps(folder);
+    for (const char* kernel : {"/proc", "/sys"})
+        if (has_prefix_folder(path, kernel)) return true;
+    return is_kernel_file_system(path);
+}
+
+const std::vector<std::string>& non_game_folders() {
+    // Kernel and runtime views (endless or huge), package state and caches,
+    // documentation, headers and the compilers' own libraries: none hold games.
+    static const std::vector<std::string> folders = {
+        "/proc/",          "/sys/",           "/dev/",
+        "/run/",           "/snap/",          "/boot/",
+        "/lost+found/",    "/var/lib/",       "/var/cache/",
+        "/var/log/",       "/usr/include/",   "/usr/src/",
+        "/usr/share/doc/", "/usr/share/man/", "/usr/share/locale/",
+        "/usr/lib/debug/", "/usr/lib/gcc/",   "/usr/lib/jvm/",
+    };
+    return folders;
+}
+
+// --- Requests to end ---
+
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Set from the signal handler, so nothing but a flag.
+volatile sig_atomic_t terminationRequested = 0;
+
+void note_termination(int) {
+    terminationRequested = 1;
+}
+
+}  // namespace
+
+struct TerminationRequest::Handlers {
+    struct sigaction previous[std::size(kTerminationSignals)];
+};
+
+TerminationRequest::TerminationRequest() : handlers_(std::make_unique<Handlers>()) {
+    terminationRequested = 0;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = note_termination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i)
+        ::sigaction(kTerminationSignals[i], &action, &handlers_->previous[i]);
+}
+
+TerminationRequest::~TerminationRequest() {
+    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i)
+        ::sigaction(kTerminationSignals[i], &handlers_->previous[i], nullptr);
+}
+
+bool TerminationRequest::requested() const {
+    return terminationRequested != 0;
 }
 
 }  // namespace tav::platform

@@ -238,7 +238,11 @@ StartResult start_process(const std::string& program, const std::vector<std::str
     }
     const auto real = find_existing(wanted);
     if (!real) return {false, 2};
-    if (is_directory(*real)) return {false, 5};
+    // The name may be a link: what counts is what it leads to, so a link
+    // whose target has gone is a missing program, not a forbidden one.
+    struct stat target;
+    if (::stat(real->c_str(), &target) != 0) return {false, launcher_error({kExec, errno})};
+    if (S_ISDIR(target.st_mode)) return {false, 5};
 
     std::vector<std::string> args;
     std::string executable;

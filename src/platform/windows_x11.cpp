@@ -37,11 +37,14 @@ struct Atoms {
     xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
 };
 
-// One connection for the whole run, opened when first needed and opened
-// again after the server dropped it.
+// A connection to the X server, opened when first needed and opened again
+// after the server dropped it.
 class Display {
 public:
+    Display() = default;
     ~Display() { close(); }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     bool ready() {
         if (c_ && xcb_connection_has_error(c_)) close();
@@ -105,11 +108,6 @@ private:
     xcb_window_t root_ = 0;
     Atoms atoms_;
 };
-
-Display& display() {
-    static Display d;
-    return d;
-}
 
 // The raw bytes of a property, or nullopt when the window lacks it.
 std::optional<std::string> property(const Display& d, xcb_window_t w, xcb_atom_t name,
@@ -213,8 +211,15 @@ void send_to_root(const Display& d, xcb_window_t w, xcb_atom_t type, std::uint32
 
 }  // namespace
 
-std::optional<std::vector<TopWindow>> list_top_windows() {
-    Display& d = display();
+struct DesktopWindows::Connection {
+    Display display;
+};
+
+DesktopWindows::DesktopWindows() : connection_(std::make_unique<Connection>()) {}
+DesktopWindows::~DesktopWindows() = default;
+
+std::optional<std::vector<TopWindow>> DesktopWindows::list_top_windows() {
+    Display& d = connection_->display;
     if (!d.ready()) return std::nullopt;
     auto tops = children(d, d.root());
     // The server lists bottom first; the answer is topmost first.
@@ -250,8 +255,8 @@ std::optional<std::vector<TopWindow>> list_top_windows() {
     return out;
 }
 
-bool minimise_window(std::uint64_t handle) {
-    Display& d = display();
+bool DesktopWindows::minimise_window(std::uint64_t handle) {
+    Display& d = connection_->display;
     if (!d.ready() || handle == 0 || handle > 0xFFFFFFFFu) return false;
     const auto w = static_cast<xcb_window_t>(handle);
     if (!window_exists(d, w)) return false;
@@ -266,8 +271,8 @@ bool minimise_window(std::uint64_t handle) {
     return true;
 }
 
-bool restore_window(std::uint64_t handle) {
-    Display& d = display();
+bool DesktopWindows::restore_window(std::uint64_t handle) {
+    Display& d = connection_->display;
     if (!d.ready() || handle == 0 || handle > 0xFFFFFFFFu) return false;
     const auto w = static_cast<xcb_window_t>(handle);
     if (!window_exists(d, w)) return false;
@@ -283,6 +288,18 @@ bool restore_window(std::uint64_t handle) {
     xcb_flush(d.c());
     d.sync();
     return true;
+}
+
+std::optional<std::vector<TopWindow>> list_top_windows() {
+    return DesktopWindows().list_top_windows();
+}
+
+bool minimise_window(std::uint64_t handle) {
+    return DesktopWindows().minimise_window(handle);
+}
+
+bool restore_window(std::uint64_t handle) {
+    return DesktopWindows().restore_window(handle);
 }
 
 }  // namespace tav::platform

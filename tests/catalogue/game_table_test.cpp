@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "catalogue_test_helpers.h"
 #include "core/context.h"
 #include "core/text.h"
+#include "platform/fault_injection.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -251,9 +251,9 @@ TEST_F(GameTableTest, ReadOnlyModeKeepsTheTableInMemoryAndTouchesNoFile) {
 }
 
 TEST_F(GameTableTest, FolderThatCannotBeWrittenGivesAnInMemoryTable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     folder.mkdir("TAVCFG");
-    fs::permissions(tavcfg(), fs::perms::owner_read | fs::perms::owner_exec);
+    platform::testing::FaultInjection faults;
+    faults.writing_fails(tavcfg());
     open();
     ASSERT_TRUE(table);
     EXPECT_TRUE(table->in_memory());

@@ -1,17 +1,13 @@
 #include "catalogue/gameinfo_txt.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "core/context.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 
 namespace tav {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kTooOld =
     "Unable to load game list from file: -\nMAME/gameinfo.txt\n"
@@ -118,9 +114,9 @@ TEST_F(GameInfoTxtTest, CancelledLoadDeletesWithoutAMessage) {
 }
 
 TEST_F(GameInfoTxtTest, FileThatCannotBeOpenedIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     const std::string path = write("Supported MAME Games\r\n");
-    fs::permissions(path, fs::perms::none);
+    platform::testing::FaultInjection faults;
+    faults.opening_fails(path);
     EXPECT_EQ(read_gameinfo_txt(*ctx, "MAME/").status, GameInfoTxtStatus::Rejected);
     EXPECT_FALSE(folder.exists("MAME/gameinfo.txt"));
     ASSERT_EQ(dialogs.shown.size(), 1u);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/fault_injection.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -57,10 +58,11 @@ TEST_F(FolderWritable, NoWhereNothingCanBeCreated) {
 }
 
 TEST_F(FolderWritable, NoOnAFolderWithoutWritePermission) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     const std::string f = folder.mkdir("Locked");
-    platform::set_read_only(f, true);
+    platform::testing::FaultInjection faults;
+    faults.writing_fails(f);
     EXPECT_FALSE(folder_writable(*ctx, f));
+    EXPECT_TRUE(platform::list_folder(f).empty());
 }
 
 TEST(FileSize, BytesOrZero) {

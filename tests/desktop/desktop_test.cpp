@@ -25,20 +25,16 @@ constexpr const char* kTitle = "Tavrin.exe - Emulator Frontend";
 // The fixture picture's colour, rare enough to find in the window.
 const QColor kPictureColour(18, 201, 77);
 
-std::optional<platform::TopWindow> front_end_window() {
-    const auto windows = platform::list_top_windows();
-    if (!windows) return std::nullopt;
-    for (const auto& w : *windows)
-        if (w.title == kTitle && w.visible && w.width > 200) return w;
-    return std::nullopt;
-}
-
 class DesktopTest : public ProgramTest {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X11 display";
         if (QStandardPaths::findExecutable("import").isEmpty())
             GTEST_SKIP() << "ImageMagick's import is missing";
+        // One connection, open before the program starts: a connection per
+        // look could leave the server without clients, and it resets then,
+        // refusing the program's own connection meanwhile.
+        ASSERT_TRUE(desktop.list_top_windows().has_value()) << "cannot reach the X display";
         fs::copy_file(TAVRIN_GUI_BINARY, folder.path() + "tavrin");
         // An emulator with two games, a picture of one of them, played last.
         write_front_end_folder(folder, *ctx, "/bin/true",
@@ -46,6 +42,16 @@ protected:
                                 {"sonic.zip", "Sonic the Hedgehog", kPictureColour}},
                                {"Sonic the Hedgehog"});
     }
+
+    std::optional<platform::TopWindow> front_end_window() {
+        const auto windows = desktop.list_top_windows();
+        if (!windows) return std::nullopt;
+        for (const auto& w : *windows)
+            if (w.title == kTitle && w.visible && w.width > 200) return w;
+        return std::nullopt;
+    }
+
+    platform::DesktopWindows desktop;
 };
 
 TEST_F(DesktopTest, OpensOnTheLastGameWithItsPictureAndClosesOnRequest) {

@@ -3,8 +3,6 @@
 #include "discovery/emulator_scan.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,6 +10,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "discovery/scan_test_helpers.h"
+#include "platform/fault_injection.h"
 #include "platform/platform.h"
 
 namespace tav {
@@ -129,15 +128,46 @@ TEST_F(EmulatorScanTest, AProgramReachedThroughAFileLinkCounts) {
 }
 
 TEST_F(EmulatorScanTest, UnreadableFoldersAreSkipped) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     write_program(folder, "drive/locked/mame");
     write_program(folder, "drive/open/x64");
-    ::chmod((drive() + "locked").c_str(), 0);
+    platform::testing::FaultInjection faults;
+    faults.listing_fails(drive() + "locked");
 
     std::vector<std::string> lines;
     const auto found = find_known_executables(*ctx, options, progress, {}, lines);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].filename, "x64");
+}
+
+TEST_F(EmulatorScanTest, AWholeTreeScanNeverEntersTheSystemsOwnViews) {
+    // The command line's scan of "/": no exclusions. Every top-level folder
+    // but /proc and /sys answers nothing, so those two are all there is to walk.
+    platform::testing::FaultInjection faults;
+    for (const auto& e : platform::list_folder("/"))
+        if (e.isDir && e.name != "proc" && e.name != "sys") faults.listing_fails("/" + e.name);
+    options.initialFolder = "/";
+    std::vector<std::string> searched;
+    ScanObserver observer;
+    observer.searching = [&](const std::string& f) {
+        searched.push_back(f);
+        // One is enough to show the fault: the rest of them would take long.
+        if (f.starts_with("/proc/") || f.starts_with("/sys/")) progress.stopAfter = progress.pumps;
+    };
+    std::vector<std::string> lines;
+    find_known_executables(*ctx, options, progress, observer, lines);
+    ASSERT_FALSE(searched.empty());
+    EXPECT_EQ(searched.front(), "/");
+    for (const auto& f : searched)
+        EXPECT_FALSE(f.starts_with("/proc/") || f.starts_with("/sys/")) << f;
+
+    // Nor are they walked when asked for by name, by either walk.
+    for (const char* start : {"/proc/", "/sys", "/sys/kernel/"}) {
+        searched.clear();
+        options.initialFolder = start;
+        EXPECT_TRUE(find_known_executables(*ctx, options, progress, observer, lines).empty());
+        walk_emulator_folder(*ctx, start, known_emulators()[0], progress, observer, lines);
+        EXPECT_TRUE(searched.empty()) << start << " " << searched.front();
+    }
 }
 
 // Removes part of the tree at the first pump, while the walks are under way.

@@ -3,8 +3,6 @@
 // folders with real zip files.
 #include "catalogue/game_discovery.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -12,6 +10,7 @@
 #include "catalogue/gameinfo_txt.h"
 #include "config/registry.h"
 #include "game_scan_fixtures.h"
+#include "platform/fault_injection.h"
 
 namespace tav {
 namespace {
@@ -288,11 +287,11 @@ TEST_F(Discovery, LinkLoopsAndDanglingLinksNeitherHangNorCount) {
 }
 
 TEST_F(Discovery, UnreadableFolderIsSkipped) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     folder.write("EMU/emu", "x");
     folder.write("LOCKED/game.bin", "x");
     folder.write("OPEN/game.bin", "x");
-    fs::permissions(folder.path() + "LOCKED", fs::perms::none);
+    platform::testing::FaultInjection faults;
+    faults.listing_fails(folder.path() + "LOCKED");
     ctx->registry.emurecarray = {
         test::make_emulator("Emu", "EMU/", "emu").games({"LOCKED/", "OPEN/"}, "*.bin")};
     EXPECT_EQ(other_found(1), (std::vector<std::string>{"game.bin"}));

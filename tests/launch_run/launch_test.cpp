@@ -253,6 +253,25 @@ TEST_F(GameLaunchTest, AFailedMameStartShowsOneMessageAndTheNextStartNone) {
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
+TEST_F(GameLaunchTest, AMameProgramThatIsABrokenLinkIsNotFound) {
+    setup_mame();
+    folder.write("MAME/roms/pacman.zip", "x");
+    // The program named as it is on disk, a link whose build was removed.
+    fs::remove(folder.path() + "MAME/mame");
+    fs::create_symlink(folder.path() + "MAME/mame-0.250", folder.path() + "MAME/mame");
+    ctx->settings.mameprogram = "mame";
+    ASSERT_TRUE(save_settings(*ctx));
+    default_options(true);
+    set_games({game("MAME", "pacman.zip", "Pac-Man")});
+
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Failed);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("Can't run mame please check"), std::string::npos);
+    EXPECT_NE(messages()[0].find("The error message was: - \"File was not found\"."),
+              std::string::npos)
+        << messages()[0];
+}
+
 TEST_F(GameLaunchTest, ARegistryProgramThatCannotRunIsReported) {
     add_snes9x({"<gamedir><gamename>"});
     folder.write("Games/SNES/mario.smc", "x");

@@ -88,20 +88,26 @@ TEST(StartProcess, ReportsTheLauncherErrorNumbers) {
     t.write("plain", "#!/bin/sh\n");  // no execute bit
     executable(t, "garbage", std::string("\x7f\x01\x02junk", 7));
     t.mkdir("adir");
+    // Links whose targets have gone name no program at all.
+    ASSERT_EQ(::symlink((t.path() + "gone").c_str(), (t.path() + "broken").c_str()), 0);
+    ASSERT_EQ(::symlink("gone.bat", (t.path() + "broken.bat").c_str()), 0);
+    ASSERT_EQ(::symlink("ok", (t.path() + "okay-link").c_str()), 0);
     struct Case {
         std::string program;
         std::string folder;
         int error;
     };
     const Case cases[] = {
-        {"missing", t.path(), 2}, {"", t.path(), 2},     {"ok", t.path() + "nofolder/", 3},
-        {"plain", t.path(), 5},   {"adir", t.path(), 5}, {"garbage", t.path(), 11},
+        {"missing", t.path(), 2}, {"", t.path(), 2},           {"ok", t.path() + "nofolder/", 3},
+        {"plain", t.path(), 5},   {"adir", t.path(), 5},       {"garbage", t.path(), 11},
+        {"broken", t.path(), 2},  {"BROKEN.BAT", t.path(), 2},
     };
     for (const Case& c : cases) {
         const StartResult r = start_process(c.program, {}, c.folder);
         EXPECT_FALSE(r.started) << c.program;
         EXPECT_EQ(r.error, c.error) << c.program;
     }
+    EXPECT_TRUE(start_process("okay-link", {}, t.path()).started);
 }
 
 TEST(FindOnPath, FindsOnlyExecutableFiles) {

@@ -4,6 +4,7 @@
 // one is mapped again: that is what these tests check.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,16 @@ namespace {
 
 class X11Windows : public ::testing::Test {
 protected:
+    // Held for the whole suite: an X server with no client left resets
+    // itself and refuses connections meanwhile, which would skip the next test.
+    static void SetUpTestSuite() {
+        keepAlive_ = std::getenv("DISPLAY") ? xcb_connect(nullptr, nullptr) : nullptr;
+    }
+    static void TearDownTestSuite() {
+        if (keepAlive_) xcb_disconnect(keepAlive_);
+        keepAlive_ = nullptr;
+    }
+
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         c_ = xcb_connect(nullptr, nullptr);
@@ -66,6 +77,7 @@ protected:
         return std::nullopt;
     }
 
+    static inline xcb_connection_t* keepAlive_ = nullptr;
     xcb_connection_t* c_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
 };
@@ -114,6 +126,26 @@ TEST_F(X11Windows, MinimiseUnmapsAndMarksIconicRestoreMapsAgain) {
     ASSERT_TRUE(e.has_value());
     EXPECT_FALSE(e->minimised);
     EXPECT_TRUE(e->visible);
+}
+
+TEST_F(X11Windows, AHeldConnectionSeesWindowsThatCameAndWentSinceItOpened) {
+    DesktopWindows desktop;
+    auto holds = [&](xcb_window_t w) {
+        const auto list = desktop.list_top_windows();
+        return list && std::any_of(list->begin(), list->end(),
+                                   [&](const TopWindow& e) { return e.handle == w; });
+    };
+    ASSERT_TRUE(desktop.list_top_windows().has_value());  // opened before the window exists
+    const xcb_window_t w = make_window("MAME: Galaga [galaga]");
+    EXPECT_TRUE(holds(w));
+    ASSERT_TRUE(desktop.minimise_window(w));
+    EXPECT_FALSE(mapped(w));
+    ASSERT_TRUE(desktop.restore_window(w));
+    EXPECT_TRUE(mapped(w));
+    xcb_destroy_window(c_, w);
+    sync();
+    EXPECT_FALSE(holds(w));
+    EXPECT_FALSE(desktop.minimise_window(w));
 }
 
 TEST_F(X11Windows, AHiddenWindowIsNotVisibleAndAGoneOneCannotBeMinimised) {
