@@ -1,8 +1,6 @@
 #include "config/mame_options.h"
 
 #include <array>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -191,15 +189,6 @@ std::string saved_name(std::string_view gameName) {
 }
 
 }  // namespace
-
-std::string whole_number_text(double value) {
-    if (!std::isfinite(value)) return "0";
-    char buf[400];
-    // Half away from zero, like the rounding the files were written with.
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(value));
-    std::string out = buf;
-    return out == "-0" ? "0" : out;
-}
 
 void set_factory_default_game_values(ooptionsrec& rec) {
     rec = ooptionsrec{};

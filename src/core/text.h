@@ -26,6 +26,9 @@ int text_to_number(std::string_view s);
 double text_to_real(std::string_view s);
 // Fixed-point text right-aligned in `width` characters.
 std::string real_to_text(double value, int width, int decimals);
+// A real as the files and the MAME command line write it: the nearest whole
+// number, halves away from zero ("1" for 0.8, "2" for 1.6).
+std::string whole_number_text(double value);
 // Shortest text with at most `precision` significant digits: fixed
 // notation, or d.dddE<exponent> ("1.235E4") when the integer part would need
 // more digits than that or the value is below 0.0001.
@@ -35,7 +38,9 @@ std::string spaces(int n);
 std::string byte_to_hex(unsigned char b);  // two upper-case digits
 // Trimmed, upper-cased text equals "Y".
 bool yes_no(std::string_view s);
-inline const char* yn(bool b) { return b ? "Y" : "N"; }
+inline const char* yn(bool b) {
+    return b ? "Y" : "N";
+}
 
 // A fixed-capacity text field: keeps the first `capacity` characters.
 std::string cut(std::string_view s, std::size_t capacity);
