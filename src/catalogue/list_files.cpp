@@ -9,6 +9,7 @@
 #include "catalogue/game_table.h"
 #include "core/context.h"
 #include "core/host.h"
+#include "core/keyed_text.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -16,92 +17,23 @@ namespace tav {
 
 namespace {
 
-std::string_view trim_view(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-char first_char(std::string_view value) {
-    return value.empty() ? ' ' : value.front();
-}
-
-// The value of a line code on a game (codes 2 to 20).
-void set_field(GameRow& g, int code, std::string_view v) {
-    switch (code) {
-        case 2:
-            g.emurecno = text_to_number(v);
-            break;
-        case 3:
-            g.romname = v;
-            break;
-        case 4:
-            g.romdesc = v;
-            break;
-        case 5:
-            g.year = v;
-            break;
-        case 6:
-            g.manufacturer = v;
-            break;
-        case 7:
-            g.date = v;
-            break;
-        case 8:
-            g.clone = first_char(v);
-            break;
-        case 9:
-            g.working = first_char(v);
-            break;
-        case 10:
-            g.parentrom = v;
-            break;
-        case 11:
-            g.therompath = v;
-            break;
-        case 12:
-            g.thefilesize = text_to_number(v);
-            break;
-        case 13:
-            g.Genre = v;
-            break;
-        case 14:
-            g.Category = v;
-            break;
-        case 15:
-            g.Driver = v;
-            break;
-        case 16:
-            g.Resolution = v;
-            break;
-        case 17:
-            g.VerAdded = v;
-            break;
-        case 18:
-            g.BIOS = v;
-            break;
-        case 19:
-            g.Mature = first_char(v);
-            break;
-        case 20:
-            g.ROMSET = v;
-            break;
-        default:
-            break;
-    }
-}
-
-void append_line(std::string& out, const char* code, std::string_view value) {
-    out += code;
-    const std::size_t start = out.size();
-    out += value;
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
-    out += "\r\n";
-}
-
-void append_line(std::string& out, const char* code, char c) {
-    append_line(out, code, std::string_view(&c, 1));
+// gameslst.txt: 20 lines per game, "code,value" with the code
+// left-aligned in two characters. The first code starts a game.
+const keyed::Format<GameRow>& games_list_format() {
+    using namespace keyed;
+    using G = GameRow;
+    static const Format<G> format(  //
+        LineShape::comma(2), {},
+        {
+            text(1, &G::emuname),      integer(2, &G::emurecno), text(3, &G::romname),
+            text(4, &G::romdesc),      text(5, &G::year),        text(6, &G::manufacturer),
+            text(7, &G::date),         character(8, &G::clone),  character(9, &G::working),
+            text(10, &G::parentrom),   text(11, &G::therompath), integer(12, &G::thefilesize),
+            text(13, &G::Genre),       text(14, &G::Category),   text(15, &G::Driver),
+            text(16, &G::Resolution),  text(17, &G::VerAdded),   text(18, &G::BIOS),
+            character(19, &G::Mature), text(20, &G::ROMSET),
+        });
+    return format;
 }
 
 std::optional<std::string> read_whole_file(const std::string& path) {
@@ -175,26 +107,7 @@ int games_list_header_count(std::string_view line) {
 }
 
 void append_games_list_lines(const GameRow& g, std::string& out) {
-    append_line(out, "1 ,", g.emuname);
-    append_line(out, "2 ,", std::to_string(g.emurecno.get()));
-    append_line(out, "3 ,", g.romname);
-    append_line(out, "4 ,", g.romdesc);
-    append_line(out, "5 ,", g.year);
-    append_line(out, "6 ,", g.manufacturer);
-    append_line(out, "7 ,", g.date);
-    append_line(out, "8 ,", g.clone);
-    append_line(out, "9 ,", g.working);
-    append_line(out, "10,", g.parentrom);
-    append_line(out, "11,", g.therompath);
-    append_line(out, "12,", std::to_string(g.thefilesize.get()));
-    append_line(out, "13,", g.Genre);
-    append_line(out, "14,", g.Category);
-    append_line(out, "15,", g.Driver);
-    append_line(out, "16,", g.Resolution);
-    append_line(out, "17,", g.VerAdded);
-    append_line(out, "18,", g.BIOS);
-    append_line(out, "19,", g.Mature);
-    append_line(out, "20,", g.ROMSET);
+    games_list_format().write(g, out);
 }
 
 std::string games_list_text(const std::vector<GameRow>& games) {
@@ -211,22 +124,18 @@ int parse_games_list(std::string_view text, const std::function<void(const GameR
     if (!reader.next(line)) return 0;
     const int count = games_list_header_count(line);
     if (count <= 0) return 0;
+    const auto& format = games_list_format();
+    keyed::Reading reading({});
     GameRow game;
-    bool open = false;  // a code-1 line started a game
+    bool open = false;  // a line of the first code started a game; lines before it are ignored
     while (reader.next(line)) {
-        const std::string_view l = line;
-        const auto comma = l.find(',');
-        if (comma != std::string_view::npos) {
-            const int code = text_to_number(l.substr(0, comma));
-            const std::string_view value = trim_view(l.substr(comma + 1));
-            if (code == 1) {
+        if (const auto l = keyed::parse_line(format.shape(), line)) {
+            if (l->key == format.first_key()) {
                 if (open && complete) complete(game);
                 game = GameRow{};
-                game.emuname = value;
                 open = true;
-            } else if (open && code >= 2 && code <= 20) {
-                set_field(game, code, value);
             }
+            if (open) format.read_value(*l, game, reading);
         }
         if (afterLine && afterLine()) break;
     }

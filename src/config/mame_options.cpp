@@ -1,13 +1,11 @@
 #include "config/mame_options.h"
 
-#include <array>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "config/config_files.h"
 #include "config/registry.h"
+#include "core/keyed_text.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -15,151 +13,79 @@ namespace tav {
 
 namespace {
 
-constexpr int kParameterLineKey = 53;
+// does_mame_game_use_default_settings looks for this line alone.
 constexpr int kUseDefaultKey = 51;
-constexpr int kRecordPlaybackKey = 52;
-constexpr int kSoundCardKey = 54;
 
-enum class Kind { Flag, StrictFlag, Integer, Real, Text };
-
-// One key of the options file and the field it fills.
-struct Field {
-    int key;
-    Kind kind;
-    bool ooptionsrec::*flag = nullptr;
-    int ooptionsrec::*integer = nullptr;
-    double ooptionsrec::*real = nullptr;
-    std::string ooptionsrec::*text = nullptr;
-};
-
-constexpr Field flag(int key, bool ooptionsrec::*m) {
-    return {key, Kind::Flag, m};
-}
-constexpr Field strict(int key, bool ooptionsrec::*m) {
-    return {key, Kind::StrictFlag, m};
-}
-constexpr Field integer(int key, int ooptionsrec::*m) {
-    return {key, Kind::Integer, nullptr, m};
-}
-constexpr Field real(int key, double ooptionsrec::*m) {
-    return {key, Kind::Real, nullptr, nullptr, m};
-}
-constexpr Field text(int key, std::string ooptionsrec::*m) {
-    return {key, Kind::Text, nullptr, nullptr, nullptr, m};
-}
-
-using R = ooptionsrec;
-
-// Every key but 53 (the additional lines), in the order the file is written.
-constexpr std::array kFields = {
-    strict(1, &R::sound),
-    strict(2, &R::window),
-    strict(3, &R::directdraw),
-    integer(4, &R::frameskip),
-    flag(5, &R::autoframeskip),
-    flag(6, &R::waitvsync),
-    flag(7, &R::triplebuffer),
-    integer(8, &R::resolutionx),
-    integer(9, &R::resolutiony),
-    integer(10, &R::resolutiondepth),
-    integer(11, &R::refresh),
-    flag(12, &R::scanlines),
-    flag(13, &R::switchres),
-    flag(14, &R::switchbpp),
-    flag(15, &R::maximize),
-    flag(16, &R::keepaspect),
-    flag(17, &R::matchrefresh),
-    flag(18, &R::syncrefresh),
-    flag(19, &R::dirty),
-    flag(20, &R::throttle),
-    integer(21, &R::fullscreenbrightness),
-    text(22, &R::effect),
-    integer(23, &R::screenaspecth),
-    integer(24, &R::screenaspectv),
-    flag(25, &R::rotate),
-    flag(26, &R::ror),
-    flag(27, &R::rol),
-    flag(28, &R::flipx),
-    flag(29, &R::flipy),
-    integer(30, &R::debugresolutionw),
-    integer(31, &R::debugresolutionh),
-    real(32, &R::gamma),
-    flag(33, &R::antialias),
-    real(34, &R::beamrange),
-    integer(35, &R::flicker),
-    flag(36, &R::translucency),
-    flag(37, &R::hotrodse),
-    flag(38, &R::hotrod),
-    flag(39, &R::mouse),
-    flag(40, &R::joystick),
-    flag(56, &R::lightgun),
-    flag(57, &R::steadykey),
-    text(58, &R::ctrlr),
-    integer(41, &R::samplerate),
-    flag(42, &R::samples),
-    flag(43, &R::resamplefilter),
-    integer(44, &R::volume),
-    flag(45, &R::artwork),
-    flag(46, &R::cheat),
-    flag(47, &R::debug),
-    flag(50, &R::log),
-    flag(51, &R::usedefault),
-    text(48, &R::recordfile),
-    text(49, &R::playbackfile),
-    integer(52, &R::recordplaybackmode),
-    // the key-53 lines go here
-    integer(54, &R::dossoundcard),
-    strict(55, &R::disablemameparameters),
-    flag(59, &R::skipdisclaimer),
-    flag(60, &R::skipgameinfo),
-    flag(61, &R::minimize),
-};
-
-const Field* field_of(int key) {
-    for (const Field& f : kFields)
-        if (f.key == key) return &f;
-    return nullptr;
-}
-
-void store(const Field& f, const std::string& value, ooptionsrec& rec) {
-    switch (f.kind) {
-        case Kind::StrictFlag:
-            // An empty value keeps what the field holds.
-            if (!value.empty()) rec.*f.flag = value == "Y";
-            break;
-        case Kind::Flag:
-            rec.*f.flag = yes_no(value);
-            break;
-        case Kind::Integer:
-            rec.*f.integer = text_to_number(value);
-            break;
-        case Kind::Real:
-            rec.*f.real = text_to_real(value);
-            break;
-        case Kind::Text:
-            rec.*f.text = value;
-            break;
-    }
-}
-
-std::string value_text(const Field& f, const ooptionsrec& rec) {
-    switch (f.kind) {
-        case Kind::StrictFlag:
-        case Kind::Flag:
-            return yn(rec.*f.flag);
-        case Kind::Integer:
-            return std::to_string(rec.*f.integer);
-        case Kind::Real:
-            return whole_number_text(rec.*f.real);
-        case Kind::Text:
-            return rec.*f.text;
-    }
-    return {};
-}
-
-void add_line(std::string& out, std::string_view line) {
-    out += one_line(line);
-    out += "\r\n";
+// An options file: "key,value" lines after the header, in the writing order.
+const keyed::Format<ooptionsrec>& options_format() {
+    using namespace keyed;
+    using R = ooptionsrec;
+    static const Format<R> format(  //
+        LineShape::comma(), {kGameOptionsHeader, Header::Check::Exact},
+        {
+            strict_flag(1, &R::sound),
+            strict_flag(2, &R::window),
+            strict_flag(3, &R::directdraw),
+            integer(4, &R::frameskip),
+            flag(5, &R::autoframeskip),
+            flag(6, &R::waitvsync),
+            flag(7, &R::triplebuffer),
+            integer(8, &R::resolutionx),
+            integer(9, &R::resolutiony),
+            integer(10, &R::resolutiondepth),
+            integer(11, &R::refresh),
+            flag(12, &R::scanlines),
+            flag(13, &R::switchres),
+            flag(14, &R::switchbpp),
+            flag(15, &R::maximize),
+            flag(16, &R::keepaspect),
+            flag(17, &R::matchrefresh),
+            flag(18, &R::syncrefresh),
+            flag(19, &R::dirty),
+            flag(20, &R::throttle),
+            integer(21, &R::fullscreenbrightness),
+            text(22, &R::effect),
+            integer(23, &R::screenaspecth),
+            integer(24, &R::screenaspectv),
+            flag(25, &R::rotate),
+            flag(26, &R::ror),
+            flag(27, &R::rol),
+            flag(28, &R::flipx),
+            flag(29, &R::flipy),
+            integer(30, &R::debugresolutionw),
+            integer(31, &R::debugresolutionh),
+            real(32, &R::gamma),
+            flag(33, &R::antialias),
+            real(34, &R::beamrange),
+            integer(35, &R::flicker),
+            flag(36, &R::translucency),
+            flag(37, &R::hotrodse),
+            flag(38, &R::hotrod),
+            flag(39, &R::mouse),
+            flag(40, &R::joystick),
+            flag(56, &R::lightgun),
+            flag(57, &R::steadykey),
+            text(58, &R::ctrlr),
+            integer(41, &R::samplerate),
+            flag(42, &R::samples),
+            flag(43, &R::resamplefilter),
+            integer(44, &R::volume),
+            flag(45, &R::artwork),
+            flag(46, &R::cheat),
+            flag(47, &R::debug),
+            flag(50, &R::log),
+            flag(kUseDefaultKey, &R::usedefault),
+            text(48, &R::recordfile),
+            text(49, &R::playbackfile),
+            integer_in(52, &R::recordplaybackmode, 0, 2),
+            text_lines(53, &R::additionalparameters),
+            integer_in(54, &R::dossoundcard, 0, 7),
+            strict_flag(55, &R::disablemameparameters),
+            flag(59, &R::skipdisclaimer),
+            flag(60, &R::skipgameinfo),
+            flag(61, &R::minimize),
+        });
+    return format;
 }
 
 // The name a load or a use-default test looks for: up to the first blank,
@@ -192,15 +118,6 @@ std::string saved_name(std::string_view gameName) {
 
 }  // namespace
 
-std::string whole_number_text(double value) {
-    if (!std::isfinite(value)) return "0";
-    char buf[400];
-    // Half away from zero, like the rounding the files were written with.
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(value));
-    std::string out = buf;
-    return out == "-0" ? "0" : out;
-}
-
 void set_factory_default_game_values(ooptionsrec& rec) {
     rec = ooptionsrec{};
 }
@@ -210,40 +127,11 @@ void set_factory_default_game_values(Context& ctx) {
 }
 
 std::string mame_options_text(const ooptionsrec& rec) {
-    std::string out;
-    add_line(out, kGameOptionsHeader);
-    for (const Field& f : kFields) {
-        add_line(out, std::to_string(f.key) + "," + value_text(f, rec));
-        if (f.key == kRecordPlaybackKey) {
-            for (const std::string& p : rec.additionalparameters)
-                if (!trim(p).empty()) add_line(out, std::to_string(kParameterLineKey) + "," + p);
-        }
-    }
-    return out;
+    return options_format().text(rec);
 }
 
 bool read_mame_options_text(std::string_view fileText, ooptionsrec& rec) {
-    LineReader reader(fileText);
-    std::string line;
-    if (!reader.next(line) || line != kGameOptionsHeader) return false;
-    while (reader.next(line)) {
-        const auto comma = line.find(',');
-        if (comma == std::string::npos) continue;
-        const int key = text_to_number(std::string_view(line).substr(0, comma));
-        const std::string value = trim(std::string_view(line).substr(comma + 1));
-        if (key == kParameterLineKey) {
-            if (!value.empty()) rec.additionalparameters.push_back(value);
-            continue;
-        }
-        const Field* f = field_of(key);
-        if (!f) continue;
-        store(*f, value, rec);
-        if (key == kRecordPlaybackKey && (rec.recordplaybackmode < 0 || rec.recordplaybackmode > 2))
-            rec.recordplaybackmode = 0;
-        if (key == kSoundCardKey && (rec.dossoundcard < 0 || rec.dossoundcard > 7))
-            rec.dossoundcard = 0;
-    }
-    return true;
+    return options_format().read(fileText, rec);
 }
 
 void load_mame_game_settings(Context& ctx, std::string_view gameName) {
@@ -288,11 +176,10 @@ bool does_mame_game_use_default_settings(const Context& ctx, std::string_view ga
         std::string line;
         if (!reader.next(line) || line != kGameOptionsHeader) return true;
         while (reader.next(line)) {
-            const auto comma = line.find(',');
-            if (comma == std::string::npos) continue;
-            if (text_to_number(std::string_view(line).substr(0, comma)) != kUseDefaultKey) continue;
+            const auto value = keyed::parse_line(options_format().shape(), line);
+            if (!value || value->key != kUseDefaultKey) continue;
             // Strict here, unlike the loader: "y" does not count.
-            return trim(std::string_view(line).substr(comma + 1)) == "Y";
+            return value->value == "Y";
         }
         return true;
     } catch (...) {

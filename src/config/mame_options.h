@@ -8,6 +8,7 @@
 
 #include "records/mame_options_record.h"
 #include "core/context.h"
+#include "core/text.h"
 
 namespace tav {
 
@@ -51,10 +52,8 @@ void choose_mame_options_for_launch(Context& ctx, std::string_view gameFile);
 // --- the file format, for the loader, the writer and the fuzz target ---
 
 // The whole file text (header and lines in the writing order, CR LF).
+// Reals are written as whole numbers (whole_number_text of core/text.h).
 std::string mame_options_text(const ooptionsrec& rec);
-// A real as the options file and the MAME command line write it: the
-// nearest whole number ("1" for 0.8, "2" for 1.6).
-std::string whole_number_text(double value);
 
 // Reads a file's text over `rec` (which the caller has set to the factory
 // defaults). False, with `rec` untouched, when the first line is not the header.

@@ -4,6 +4,7 @@
 
 #include "config/config_files.h"
 #include "config/settings.h"
+#include "core/keyed_text.h"
 #include "core/paths.h"
 #include "core/program_names.h"
 #include "core/text.h"
@@ -75,46 +76,36 @@ void show_deactivation_warning(Context& ctx, const std::vector<std::string>& cha
     ctx.dialogs.message(joined(lines), Icon::Warning);
 }
 
-void store_line(Context& ctx, eemurec& rec, int key, const std::string& value) {
-    switch (key) {
-        case 1:
-            rec.description = cut(value, kDescriptionCapacity);
-            break;
-        case 2:
-            rec.status = cut(value, kStatusCapacity);
-            break;
-        case 3:
-            rec.programfile = cut(value, kProgramFileCapacity);
-            break;
-        case 4:
-            rec.programfolder = cut(relative(ctx, value), kProgramFolderCapacity);
-            break;
-        case 5:
-            if (!value.empty())
-                rec.gamefolders.push_back(cut(relative(ctx, value), kFolderEntryCapacity));
-            break;
-        case 6:
-            rec.extensions = cut(value, kExtensionsCapacity);
-            break;
-        case 7:
-            if (!value.empty())
-                rec.screenshotfolders.push_back(cut(relative(ctx, value), kFolderEntryCapacity));
-            break;
-        case 9:
-            rec.batchfolder = cut(relative(ctx, value), kBatchFolderCapacity);
-            break;
-        case 12:
-            rec.overridebatchfiles = cut(value, kOverrideCapacity);
-            break;
-        case 14:
-            if (!value.empty()) rec.parameters.push_back(cut(value, kParameterCapacity));
-            break;
-        case 15:
-            rec.excludedfiles = cut(value, kExcludedFilesCapacity);
-            break;
-        default:
-            break;
-    }
+// An emus.txt line: the record number right-aligned in six columns, a
+// comma, then the key and value line of the format.
+constexpr std::size_t kNumberWidth = 6;
+constexpr std::size_t kKeyColumn = kNumberWidth + 1;
+
+std::string number_column(int number) {
+    return number_to_text(number, kNumberWidth) + ",";
+}
+
+// One record's lines: the key right-aligned in three columns, a comma, the
+// value. Keys 8, 10, 11 and 13 are not used.
+const keyed::Format<eemurec>& emus_format() {
+    using namespace keyed;
+    using E = eemurec;
+    static const Format<E> format(  //
+        LineShape::columns(3, ","), {},
+        {
+            text(1, &E::description, kDescriptionCapacity),
+            text(2, &E::status, kStatusCapacity),
+            text(3, &E::programfile, kProgramFileCapacity),
+            path(4, &E::programfolder, kProgramFolderCapacity),
+            path_lines(5, &E::gamefolders, kFolderEntryCapacity),
+            text(6, &E::extensions, kExtensionsCapacity),
+            path_lines(7, &E::screenshotfolders, kFolderEntryCapacity),
+            path(9, &E::batchfolder, kBatchFolderCapacity),
+            text(12, &E::overridebatchfiles, kOverrideCapacity),
+            text_lines(14, &E::parameters, kParameterCapacity),
+            text(15, &E::excludedfiles, kExcludedFilesCapacity),
+        });
+    return format;
 }
 
 // Searches the folders in order for one holding `gameFile`.
@@ -140,22 +131,22 @@ bool load_other_emu_settings(Context& ctx) {
     clear_find_emulator_cache(ctx);
 
     if (const auto content = read_text_file(tavcfg_file(ctx, kEmusFileName))) {
+        keyed::Reading reading({ctx.programFolder});
         LineReader lines(*content);
         std::string line;
         int previous = 0;
         while (lines.next(line)) {
-            const int number =
-                text_to_number(line.substr(0, std::min<std::size_t>(6, line.size())));
+            const std::string_view l = line;
+            const int number = text_to_number(l.substr(0, kNumberWidth));
             // A damaged number must not make the registry grow without bound.
             if (number < 1 || number > static_cast<int>(kMaxEmulators)) continue;
-            const int key = line.size() > 7 ? text_to_number(line.substr(7, 3)) : 0;
-            const std::string value = line.size() > 11 ? trim(line.substr(11)) : std::string();
             if (number != previous) {
                 records.resize(static_cast<std::size_t>(number));
                 records[static_cast<std::size_t>(number) - 1] = eemurec{};
                 previous = number;
             }
-            store_line(ctx, records[static_cast<std::size_t>(number) - 1], key, value);
+            emus_format().read_line(l.substr(std::min(kKeyColumn, l.size())),
+                                    records[static_cast<std::size_t>(number) - 1], reading);
         }
     }
 
@@ -175,27 +166,9 @@ bool load_other_emu_settings(Context& ctx) {
 std::string emus_file_text(const Context& ctx) {
     std::string text;
     int number = 0;
-    auto line = [&text, &number](int key, std::string_view value) {
-        text += number_to_text(number, 6) + "," + number_to_text(key, 3) + "," + one_line(value) +
-                "\r\n";
-    };
     for (const auto& rec : ctx.registry.emurecarray) {
         if (is_blank_record(rec)) continue;
-        ++number;
-        line(1, rec.description);
-        line(2, rec.status);
-        line(3, rec.programfile);
-        line(4, relative(ctx, rec.programfolder));
-        for (const auto& folder : rec.gamefolders)
-            if (!trim(folder).empty()) line(5, relative(ctx, folder));
-        line(6, rec.extensions);
-        for (const auto& folder : rec.screenshotfolders)
-            if (!trim(folder).empty()) line(7, relative(ctx, folder));
-        line(9, relative(ctx, rec.batchfolder));
-        line(12, rec.overridebatchfiles);
-        for (const auto& parameter : rec.parameters)
-            if (!trim(parameter).empty()) line(14, parameter);
-        line(15, rec.excludedfiles);
+        emus_format().write(rec, text, {ctx.programFolder}, number_column(++number));
     }
     return text;
 }

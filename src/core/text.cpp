@@ -115,6 +115,14 @@ std::string real_to_text(double value, int width, int decimals) {
     return buf;
 }
 
+std::string whole_number_text(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(value));
+    std::string out = buf;
+    return out == "-0" ? "0" : out;
+}
+
 std::string format_general(double value, int precision) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";

@@ -26,6 +26,9 @@ int text_to_number(std::string_view s);
 double text_to_real(std::string_view s);
 // Fixed-point text right-aligned in `width` characters.
 std::string real_to_text(double value, int width, int decimals);
+// A real as the files and the MAME command line write it: the nearest whole
+// number, halves away from zero ("1" for 0.8, "2" for 1.6).
+std::string whole_number_text(double value);
 // Shortest text with at most `precision` significant digits: fixed
 // notation, or d.dddE<exponent> ("1.235E4") when the integer part would need
 // more digits than that or the value is below 0.0001.

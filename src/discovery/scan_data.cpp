@@ -1,7 +1,7 @@
 #include "discovery/scan_data.h"
 
 #include "config/config_files.h"
-#include "core/paths.h"
+#include "core/keyed_text.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -9,13 +9,21 @@ namespace tav {
 
 namespace {
 
-constexpr int kCodeInitialFolder = 1;
-constexpr int kCodeExclude = 2;
-constexpr int kCodeExcludedFolder = 3;
-constexpr int kCodeSaveLog = 4;
-
-std::string code_line(int code, std::string_view value) {
-    return number_to_text(code, 3) + one_line(value) + "\r\n";
+// scandata.txt: after its header (never checked), a three-character code,
+// right-aligned, and the value without a separator. The file's list of
+// excluded folders replaces the defaults.
+const keyed::Format<ScanOptions>& scan_data_format() {
+    using namespace keyed;
+    using O = ScanOptions;
+    static const Format<O> format(  //
+        LineShape::columns(3), {kScanDataHeader, Header::Check::Skipped},
+        {
+            existing_folder(1, &O::initialFolder),
+            flag_unless_no(2, &O::excludeNonGameFolders),
+            existing_folder_lines(3, &O::excludedFolders),
+            flag_unless_no(4, &O::saveScanLog),
+        });
+    return format;
 }
 
 }  // namespace
@@ -44,36 +52,7 @@ ScanOptions initial_scan_options(Context& ctx) {
 }
 
 void apply_scan_data_text(std::string_view text, ScanOptions& options) {
-    options.excludedFolders.clear();
-    LineReader reader(text);
-    std::string line;
-    bool first = true;
-    while (reader.next(line)) {
-        if (first) {  // the header line
-            first = false;
-            continue;
-        }
-        const int code = text_to_number(line.substr(0, 3));
-        const std::string value = line.size() > 3 ? trim(std::string_view(line).substr(3)) : "";
-        switch (code) {
-            case kCodeInitialFolder:
-                if (!value.empty() && platform::folder_exists(value))
-                    options.initialFolder = with_separator(value);
-                break;
-            case kCodeExclude:
-                options.excludeNonGameFolders = value != "N";
-                break;
-            case kCodeExcludedFolder:
-                if (!value.empty() && platform::folder_exists(value))
-                    options.excludedFolders.push_back(value);
-                break;
-            case kCodeSaveLog:
-                options.saveScanLog = value != "N";
-                break;
-            default:
-                break;
-        }
-    }
+    scan_data_format().read(text, options);
 }
 
 bool load_scan_data(Context& ctx, ScanOptions& options) {
@@ -84,13 +63,7 @@ bool load_scan_data(Context& ctx, ScanOptions& options) {
 }
 
 std::string scan_data_text(const ScanOptions& options) {
-    std::string out = std::string(kScanDataHeader) + "\r\n";
-    out += code_line(kCodeInitialFolder, options.initialFolder);
-    out += code_line(kCodeExclude, yn(options.excludeNonGameFolders));
-    for (const auto& folder : options.excludedFolders)
-        out += code_line(kCodeExcludedFolder, folder);
-    out += code_line(kCodeSaveLog, yn(options.saveScanLog));
-    return out;
+    return scan_data_format().text(options);
 }
 
 bool save_scan_data(Context& ctx, const ScanOptions& options) {
