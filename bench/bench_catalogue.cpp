@@ -9,11 +9,11 @@
 #include <random>
 #include <sstream>
 
+#include "bench_support.h"
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
 #include "core/context.h"
 #include "core/host.h"
-#include "bench_support.h"
 
 namespace fs = std::filesystem;
 using namespace tav;

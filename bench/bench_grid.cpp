@@ -13,10 +13,10 @@
 
 #include "bench_support.h"
 #include "catalogue/game_table.h"
+#include "frontend/main_form_rules.h"
 #include "ui/game_grid.h"
 #include "ui/game_grid_model.h"
 #include "ui/game_grid_proxy.h"
-#include "frontend/main_form_rules.h"
 
 using namespace tav;
 
@@ -218,7 +218,8 @@ void BM_FindBoxKeystroke(benchmark::State& state) {
         benchmark::DoNotOptimize(find_box_target(*f.ctx->table, typed, index));
         hit = !hit;
     }
-    if (!find_box_target(*f.ctx->table, wanted, index)) state.SkipWithError("the game was not found");
+    if (!find_box_target(*f.ctx->table, wanted, index))
+        state.SkipWithError("the game was not found");
 }
 BENCHMARK(BM_FindBoxKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -68,7 +68,8 @@ int run_child(int argc, char** argv, const std::string& folder) {
     const long readyKb = resident_kb();
     form.grid()->sort_by(GridColumn::romdesc, Qt::AscendingOrder);
     QCoreApplication::processEvents();
-    std::printf("ready %ld %ld %d\n", readyKb, resident_kb(), form.grid()->view()->model()->rowCount());
+    std::printf("ready %ld %ld %d\n", readyKb, resident_kb(),
+                form.grid()->view()->model()->rowCount());
     std::fflush(stdout);
     // No shutdown: the lists are unchanged and the next child starts afresh.
     std::_Exit(0);

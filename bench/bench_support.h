@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "records/game_row.h"
 #include "catalogue/game_table.h"
 #include "core/context.h"
 #include "core/host.h"
+#include "records/game_row.h"
 
 namespace tav::bench {
 

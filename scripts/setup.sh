@@ -14,6 +14,7 @@ packages=(
   libxcb1-dev xdg-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  clang-format
   imagemagick netpbm
 )
 missing=()
@@ -39,6 +40,10 @@ case "$what" in
     exec "$build/bin/tavrin"
     ;;
   test)
+    # The sources keep the checked-in format, and the stub platform layer
+    # still builds, so the platform seam stays honest.
+    scripts/check_format.sh
+    scripts/check_platform_stub.sh
     # Widget tests use the offscreen platform; desktop tests need a real X server.
     cd "$build"
     exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600

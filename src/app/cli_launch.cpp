@@ -10,9 +10,9 @@
 #include "config/settings.h"
 #include "core/file_routines.h"
 #include "core/paths.h"
-#include "frontend/startup.h"
 #include "core/storage.h"
 #include "core/text.h"
+#include "frontend/startup.h"
 #include "launch/game_launch.h"
 
 namespace tav::cli {

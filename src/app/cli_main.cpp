@@ -18,7 +18,9 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string programFolder = tav::platform::executable_folder();
     std::size_t i = 0;
@@ -55,4 +57,17 @@ int main(int argc, char** argv) {
     }
     std::cerr << "tavrin-cli: unknown command: " << name << '\n';
     return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A platform without an implementation fails at its first call; say so
+    // instead of aborting.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tavrin-cli: " << e.what() << '\n';
+        return 1;
+    }
 }

@@ -2,8 +2,8 @@
 // what it finds, saves emus.txt and prints the result lines.
 #include <iostream>
 
-#include "catalogue/builtin_data.h"
 #include "app/cli_commands.h"
+#include "catalogue/builtin_data.h"
 #include "config/registry.h"
 #include "config/settings.h"
 #include "core/paths.h"

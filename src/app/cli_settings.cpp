@@ -2,8 +2,8 @@
 // the front end holds them after start-up, in their file format on stdout.
 #include <iostream>
 
-#include "catalogue/builtin_data.h"
 #include "app/cli_commands.h"
+#include "catalogue/builtin_data.h"
 #include "config/registry.h"
 #include "config/settings.h"
 #include "core/storage.h"

@@ -5,9 +5,9 @@
 
 #include "config/registry.h"
 #include "core/paths.h"
+#include "core/program_names.h"
 #include "core/text.h"
 #include "data/builtin_blobs.h"
-#include "core/program_names.h"
 #include "data/zip_memory.h"
 #include "platform/platform.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "catalogue/game_discovery.h"
-#include "records/game_row.h"
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
 #include "config/config_files.h"
@@ -14,6 +13,7 @@
 #include "core/storage.h"
 #include "core/text.h"
 #include "platform/platform.h"
+#include "records/game_row.h"
 
 namespace tav {
 

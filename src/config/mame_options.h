@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "records/mame_options_record.h"
 #include "core/context.h"
 #include "core/text.h"
+#include "records/mame_options_record.h"
 
 namespace tav {
 

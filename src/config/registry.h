@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/emulator_record.h"
 #include "core/context.h"
+#include "records/emulator_record.h"
 
 namespace tav {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "records/game_row.h"
+#include "core/host.h"
 #include "records/emulator_record.h"
+#include "records/game_row.h"
 #include "records/mame_options_record.h"
 #include "records/settings_record.h"
-#include "core/host.h"
 
 namespace tav {
 
@@ -23,10 +23,10 @@ struct Flags {
     bool gamelistchanged = false;  // in-memory list differs from the saved list files
     bool loadcancelled = false;    // the splash was closed while loading
     bool soundsavailable = false;
-    bool ready = false;            // set early in the first show of the main window
-    bool reshow = false;           // display-mode switch: do not run start-up again
-    bool terminating = false;      // the application was told to end
-    bool delaying = false;         // a delay() is waiting; a nested one returns at once
+    bool ready = false;        // set early in the first show of the main window
+    bool reshow = false;       // display-mode switch: do not run start-up again
+    bool terminating = false;  // the application was told to end
+    bool delaying = false;     // a delay() is waiting; a nested one returns at once
 };
 
 struct Context {

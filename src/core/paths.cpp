@@ -59,7 +59,9 @@ std::string program_relative_path(std::string_view path, std::string_view progra
     return out;
 }
 
-std::string absolute_path(std::string_view path) { return platform::absolute_path(std::string(path)); }
+std::string absolute_path(std::string_view path) {
+    return platform::absolute_path(std::string(path));
+}
 
 bool same_path(std::string_view a, std::string_view b, std::string_view programFolder) {
     return upper(program_relative_path(trim(a), programFolder)) ==

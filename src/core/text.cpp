@@ -22,7 +22,9 @@ std::string trim_left(std::string_view s) {
     return std::string(s.substr(i));
 }
 
-std::string trim(std::string_view s) { return trim_right(trim_left(s)); }
+std::string trim(std::string_view s) {
+    return trim_right(trim_left(s));
+}
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -80,8 +82,7 @@ int text_to_number(std::string_view text) {
     auto [ptr, ec] = std::from_chars(first, last, value, base);
     if (ec != std::errc() || ptr != last) return 0;
     if (negative) value = -value;
-    if (base == 16 && !negative && value > std::numeric_limits<int>::max() &&
-        value <= 0xFFFFFFFFLL)
+    if (base == 16 && !negative && value > std::numeric_limits<int>::max() && value <= 0xFFFFFFFFLL)
         return static_cast<int>(static_cast<std::uint32_t>(value));  // hex wraps like a 32-bit word
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return 0;
@@ -96,7 +97,8 @@ double text_to_real(std::string_view text) {
     bool digits = false;
     for (std::size_t j = i; j < s.size(); ++j) {
         const char c = s[j];
-        if (std::isdigit(static_cast<unsigned char>(c))) digits = true;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits = true;
         else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
             return 0;
     }
@@ -158,16 +160,22 @@ std::string format_general(double value, int precision) {
     return negative ? "-" + out : out;
 }
 
-std::string repeat(char c, int n) { return n <= 0 ? std::string() : std::string(n, c); }
+std::string repeat(char c, int n) {
+    return n <= 0 ? std::string() : std::string(n, c);
+}
 
-std::string spaces(int n) { return repeat(' ', n); }
+std::string spaces(int n) {
+    return repeat(' ', n);
+}
 
 std::string byte_to_hex(unsigned char b) {
     static const char* digits = "0123456789ABCDEF";
     return {digits[b >> 4], digits[b & 15]};
 }
 
-bool yes_no(std::string_view s) { return upper(trim(s)) == "Y"; }
+bool yes_no(std::string_view s) {
+    return upper(trim(s)) == "Y";
+}
 
 std::string cut(std::string_view s, std::size_t capacity) {
     return std::string(s.substr(0, std::min(s.size(), capacity)));

@@ -38,7 +38,9 @@ std::string spaces(int n);
 std::string byte_to_hex(unsigned char b);  // two upper-case digits
 // Trimmed, upper-cased text equals "Y".
 bool yes_no(std::string_view s);
-inline const char* yn(bool b) { return b ? "Y" : "N"; }
+inline const char* yn(bool b) {
+    return b ? "Y" : "N";
+}
 
 // A fixed-capacity text field: keeps the first `capacity` characters.
 std::string cut(std::string_view s, std::size_t capacity);

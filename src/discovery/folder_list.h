@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "records/settings_record.h"
 #include "core/context.h"
+#include "records/settings_record.h"
 
 namespace tav {
 

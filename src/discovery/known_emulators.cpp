@@ -1,7 +1,7 @@
 #include "discovery/known_emulators.h"
 
-#include "core/text.h"
 #include "core/program_names.h"
+#include "core/text.h"
 
 namespace tav {
 

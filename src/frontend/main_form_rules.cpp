@@ -109,7 +109,8 @@ std::string explore_folder(Context& ctx, ExploreItem item, const GameRow* select
         }
         case ExploreItem::ScreenshotFolder: {
             const std::string current = trim(currentPictureFolder);
-            return current.empty() ? first_screenshot_folder(registry_record(ctx, emuname)) : current;
+            return current.empty() ? first_screenshot_folder(registry_record(ctx, emuname))
+                                   : current;
         }
         case ExploreItem::EmulatorFolder: {
             const eemurec* rec = registry_record(ctx, emuname);

@@ -1,5 +1,6 @@
 // The main window's rules that need no widgets: the current-row getters,
-// the Explore submenu and the find box's jump to a game. The window classes call these and only draw.
+// the Explore submenu and the find box's jump to a game. The window classes call these and only
+// draw.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,6 @@ constexpr const char* kReadOnlyMessage =
     "You must also set the TAVCFG and MAME folders (and all sub folders and files)\n"
     "read only attributes in order for this to work.";
 
-
 void extract_one(Context& ctx, const std::string& fileName, const std::string& zipName,
                  std::span<const unsigned char> archive) {
     const std::string target = storage_folder(ctx) + fileName;

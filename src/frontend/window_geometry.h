@@ -34,8 +34,8 @@ public:
     void press(WindowPoint cursorOffset) { offset_ = cursorOffset; }
     // `cursor` in screen coordinates; the window's new top-left corner, or
     // nullopt when no drag was under way.
-    std::optional<WindowPoint> release(WindowPoint cursor, int width, int height,
-                                       int screenWidth, int screenHeight);
+    std::optional<WindowPoint> release(WindowPoint cursor, int width, int height, int screenWidth,
+                                       int screenHeight);
     bool active() const { return offset_.x != -1 || offset_.y != -1; }
     void reset() { offset_ = {-1, -1}; }
 

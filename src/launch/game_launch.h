@@ -13,9 +13,9 @@
 
 #include "config/registry.h"
 #include "core/context.h"
-#include "records/game_row.h"
 #include "launch/launch_host.h"
 #include "launch/window_supervision.h"
+#include "records/game_row.h"
 
 namespace tav {
 

@@ -20,7 +20,8 @@ void RandomPlay::choose(std::size_t first, std::size_t count) {
     const std::size_t index = first + draw(random_);
     // The counter can run ahead of the list; such a draw selects nothing.
     if (index >= ctx_.games.size()) return;
-    const auto position = ctx_.table->position_of(GameField::romdesc, ctx_.games[index].romdesc.view());
+    const auto position =
+        ctx_.table->position_of(GameField::romdesc, ctx_.games[index].romdesc.view());
     if (!position) return;
     chosen_ = ctx_.table->row_at(*position).game;
     // The drawn game is the selection: the grid, the picture and a later

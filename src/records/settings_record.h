@@ -13,26 +13,26 @@ inline constexpr std::size_t kFolderSlotCapacity = 200;
 // The MAME folder block (keys 1 to 18, 20, 21). It mirrors the MAME emulator
 // record: apply_mame_record copies that record across.
 struct ffoldersettingsrec {
-    std::string mamefolder;                                  // 1
-    std::array<std::string, kFolderSlots> romfolders;        // 2, slots 1..100 at [0..99]
-    std::string mameprogram;                                 // 3
-    std::array<std::string, kFolderSlots> screenshotfolders; // 4
-    std::string hiscorefolder;                               // 5
-    std::string samplesfolder;                               // 6
-    std::string cfgfolder;                                   // 7
-    std::string nvramfolder;                                 // 8
-    std::string memcardfolder;                               // 9
-    std::string inputfolder;                                 // 10
-    std::string statefolder;                                 // 11
-    std::string artworkfolder;                               // 12
-    std::string historyfile;                                 // 13
-    std::string mameinfofile;                                // 14
-    std::string cheatfile;                                   // 15
-    std::string rompathcommand;                              // 16
-    std::string lastgame;                                    // 17
-    bool hideclones = false;                                 // 18
-    bool nostartupsounds = false;                            // 20
-    bool hidemergedclones = true;                            // 21
+    std::string mamefolder;                                   // 1
+    std::array<std::string, kFolderSlots> romfolders;         // 2, slots 1..100 at [0..99]
+    std::string mameprogram;                                  // 3
+    std::array<std::string, kFolderSlots> screenshotfolders;  // 4
+    std::string hiscorefolder;                                // 5
+    std::string samplesfolder;                                // 6
+    std::string cfgfolder;                                    // 7
+    std::string nvramfolder;                                  // 8
+    std::string memcardfolder;                                // 9
+    std::string inputfolder;                                  // 10
+    std::string statefolder;                                  // 11
+    std::string artworkfolder;                                // 12
+    std::string historyfile;                                  // 13
+    std::string mameinfofile;                                 // 14
+    std::string cheatfile;                                    // 15
+    std::string rompathcommand;                               // 16
+    std::string lastgame;                                     // 17
+    bool hideclones = false;                                  // 18
+    bool nostartupsounds = false;                             // 20
+    bool hidemergedclones = true;                             // 21
 };
 
 struct Settings : ffoldersettingsrec {

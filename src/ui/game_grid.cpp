@@ -344,8 +344,8 @@ void GameGrid::restore_section_widths() {
         header->resizeSection(c, widths_[static_cast<std::size_t>(c)]);
     }
     if (last >= 0)
-        header->resizeSection(last, std::max(widths_[static_cast<std::size_t>(last)],
-                                             header->sectionSize(last)));
+        header->resizeSection(
+            last, std::max(widths_[static_cast<std::size_t>(last)], header->sectionSize(last)));
 }
 
 bool GameGrid::column_shown(GridColumn column) const {

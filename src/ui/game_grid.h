@@ -125,7 +125,7 @@ private:
     GameGridView* view_ = nullptr;
     QLineEdit* filter_ = nullptr;
     std::vector<int> widths_;  // per column, kept while hidden
-    int remembered_ = 0;  // table position of the selected game
+    int remembered_ = 0;       // table position of the selected game
     QString typed_;
     QElapsedTimer lastTyped_;
 };

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/game_grid_model.h"
 #include "frontend/grid_column_values.h"
+#include "ui/game_grid_model.h"
 
 namespace tav {
 

@@ -57,9 +57,7 @@ protected:
 
 }  // namespace
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TmainForm::TmainForm(Context& ctx, QWidget* parent)
     : QMainWindow(parent),
@@ -228,7 +226,8 @@ void TmainForm::build_controls() {
             [this] { frontend_->play_random_game_of_selected_emulator(); });
     connect(randomStop_, &QPushButton::clicked, this, [this] { frontend_->random_play().stop(); });
 
-    connect(grid_, &GameGrid::selectionRefreshRequested, this, &TmainForm::request_selection_refresh);
+    connect(grid_, &GameGrid::selectionRefreshRequested, this,
+            &TmainForm::request_selection_refresh);
     connect(grid_, &GameGrid::playRequested, this, &TmainForm::play_current_game);
     // "Delete Selected Games" arrives with the delete tool.
     connect(grid_, &GameGrid::deleteRequested, this, [] {});
@@ -249,9 +248,9 @@ void TmainForm::update_game_count() {
 }
 
 QList<QWidget*> TmainForm::lockable_controls() const {
-    return {picture_,        grid_,          options_,      optionsCaption_, help_,
-            helpCaption_,    refresh_,       refreshCaption_, switch_,       switchCaption_,
-            findBox_,        next_,          previous_,     auto_,           delay_};
+    return {picture_,     grid_,    options_,        optionsCaption_, help_,
+            helpCaption_, refresh_, refreshCaption_, switch_,         switchCaption_,
+            findBox_,     next_,    previous_,       auto_,           delay_};
 }
 
 void TmainForm::disable_form_controls() {
@@ -355,14 +354,13 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     add(exportMenu, "Create gameinfo.dat game info file for this emulator", nullptr);
     add(menu.get(), "Import Additional Game Data", nullptr);
     QMenu* explore = menu->addMenu("Explore Tavrin.exe Folders");
-    for (ExploreItem item : {ExploreItem::GameFolder, ExploreItem::ScreenshotFolder,
-                             ExploreItem::EmulatorFolder, ExploreItem::CopiedGames,
-                             ExploreItem::DeletedGames})
-        add(explore, explore_caption(item),
-            [this, item] {
-                const auto game = frontend_->selected_game();
-                tav::explore(ctx_, item, game ? &*game : nullptr, panel_->current_folder());
-            });
+    for (ExploreItem item :
+         {ExploreItem::GameFolder, ExploreItem::ScreenshotFolder, ExploreItem::EmulatorFolder,
+          ExploreItem::CopiedGames, ExploreItem::DeletedGames})
+        add(explore, explore_caption(item), [this, item] {
+            const auto game = frontend_->selected_game();
+            tav::explore(ctx_, item, game ? &*game : nullptr, panel_->current_folder());
+        });
     return menu;
 }
 
@@ -399,11 +397,12 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (event->type() == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
-            const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+            const QRect screen =
+                this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
             const QPoint cursor = e->globalPosition().toPoint();
-            if (const auto to = drag_.release({cursor.x(), cursor.y()}, frameGeometry().width(),
-                                              frameGeometry().height(), screen.width(),
-                                              screen.height()))
+            if (const auto to =
+                    drag_.release({cursor.x(), cursor.y()}, frameGeometry().width(),
+                                  frameGeometry().height(), screen.width(), screen.height()))
                 move(to->x, to->y);
         }
     } else if (watched == findBox_->lineEdit() || watched == findBox_) {

@@ -3,11 +3,11 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <algorithm>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace tav::ui {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/program_names.h"
 #include "core/text.h"
 #include "data/builtin_blobs.h"
-#include "core/program_names.h"
 #include "data/zip_memory.h"
 #include "support/test_support.h"
 

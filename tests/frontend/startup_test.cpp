@@ -297,9 +297,8 @@ TEST_F(StartupTest, ReshowLoadsNothing) {
 TEST_F(StartupTest, EmptyCatalogueSelectsNothing) {
     make_known_install();
     start();
-    EXPECT_FALSE(std::any_of(host.calls.begin(), host.calls.end(), [](const std::string& c) {
-        return c.rfind("select_game", 0) == 0;
-    }));
+    EXPECT_FALSE(std::any_of(host.calls.begin(), host.calls.end(),
+                             [](const std::string& c) { return c.rfind("select_game", 0) == 0; }));
     EXPECT_EQ(ctx->mameOptions.loadedKey, kDefaultOptionsKey);
     EXPECT_EQ(fe.game_count_label(), "0 Games");
 }
@@ -510,9 +509,8 @@ TEST_F(StartupTest, ShutdownSavesEverythingAndClosesTheTable) {
     host.calls.clear();
     fe.shut_down();
 
-    EXPECT_EQ(host.calls,
-              (Calls{"save_grid_layout(" + tavcfg() + "gridstatus1.TXT,squirrel)",
-                     "forget_pictures", "catalogue_detached"}));
+    EXPECT_EQ(host.calls, (Calls{"save_grid_layout(" + tavcfg() + "gridstatus1.TXT,squirrel)",
+                                 "forget_pictures", "catalogue_detached"}));
     EXPECT_TRUE(folder.exists("TAVCFG/settings.txt"));
     EXPECT_TRUE(folder.exists("TAVCFG/gameslst.txt"));
     EXPECT_TRUE(ctx->games.empty());
@@ -526,9 +524,8 @@ TEST_F(StartupTest, ShutdownReachesItsEndWhenEveryStepFails) {
     host.calls.clear();
     host.throwIn = {"*"};
     EXPECT_NO_THROW(fe.shut_down());
-    EXPECT_EQ(host.calls,
-              (Calls{"save_grid_layout(" + tavcfg() + "gridstatus1.TXT,squirrel)",
-                     "forget_pictures", "catalogue_detached"}));
+    EXPECT_EQ(host.calls, (Calls{"save_grid_layout(" + tavcfg() + "gridstatus1.TXT,squirrel)",
+                                 "forget_pictures", "catalogue_detached"}));
 }
 
 TEST_F(StartupTest, ShutdownInReadOnlyModeWritesNothing) {

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include "support/test_support.h"
 #include "support/qt_test_support.h"
+#include "support/test_support.h"
 #include "ui/magnifier.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"

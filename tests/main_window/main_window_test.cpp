@@ -35,7 +35,6 @@
 #include "ui/picture_box.h"
 #include "ui/screenshot_panel.h"
 #include "ui/startup_form.h"
-#include "support/qt_test_support.h"
 
 namespace tav::test {
 namespace {

@@ -1,8 +1,9 @@
+#include "platform/platform.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
 #include "support/test_support.h"
 
 namespace tav::platform {
@@ -69,8 +70,10 @@ TEST(DesktopFolder, FollowsXdg) {
     const auto old = get_env("XDG_DESKTOP_DIR");
     set_env("XDG_DESKTOP_DIR", t.path() + "Desk");
     EXPECT_EQ(desktop_folder(), t.path() + "Desk/");
-    if (old) set_env("XDG_DESKTOP_DIR", *old);
-    else ::unsetenv("XDG_DESKTOP_DIR");
+    if (old)
+        set_env("XDG_DESKTOP_DIR", *old);
+    else
+        ::unsetenv("XDG_DESKTOP_DIR");
 }
 
 TEST(AtomicFileWriter, StreamsIntoTheFileOnlyOnCommit) {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "records/emulator_record.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "info/screenshots.h"
+#include "records/emulator_record.h"
 #include "support/test_support.h"
 
 namespace tav::test {

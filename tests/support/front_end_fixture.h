@@ -70,7 +70,8 @@ inline void write_front_end_folder(const TempFolder& folder, Context& ctx,
     folder.mkdir("TAVCFG");
     ASSERT_TRUE(save_other_emu_settings(ctx));
     ctx.games.clear();
-    for (const FrontEndGame& game : games) ctx.games.push_back(gens_game(game.romname, game.romdesc));
+    for (const FrontEndGame& game : games)
+        ctx.games.push_back(gens_game(game.romname, game.romdesc));
     ctx.flags.gamelistchanged = true;
     save_game_lists(ctx);
     ctx.games.clear();

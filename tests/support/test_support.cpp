@@ -83,7 +83,9 @@ std::string TempFolder::read(const std::string& rel) const {
     return ss.str();
 }
 
-bool TempFolder::exists(const std::string& rel) const { return fs::exists(fs::path(path_) / rel); }
+bool TempFolder::exists(const std::string& rel) const {
+    return fs::exists(fs::path(path_) / rel);
+}
 
 std::string TempFolder::mkdir(const std::string& rel) const {
     fs::create_directories(fs::path(path_) / rel);
@@ -127,8 +129,10 @@ CliRun run_program(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -158,6 +162,8 @@ ProgramTest::ProgramTest() : oldCwd_(platform::current_folder()) {
     platform::set_current_folder(folder.path());
 }
 
-ProgramTest::~ProgramTest() { platform::set_current_folder(oldCwd_); }
+ProgramTest::~ProgramTest() {
+    platform::set_current_folder(oldCwd_);
+}
 
 }  // namespace tav::test

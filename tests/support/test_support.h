@@ -31,7 +31,7 @@ public:
                                            const std::string& initialFolder) override;
 
     std::vector<Shown> shown;
-    std::vector<Answer> answers;                    // taken from the front
+    std::vector<Answer> answers;                      // taken from the front
     std::vector<std::optional<std::string>> folders;  // answers of pick_folder
 };
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "config/registry.h"
-#include "frontend/startup.h"
 #include "discovery/scan_data.h"
+#include "frontend/startup.h"
 #include "support/qt_test_support.h"
 #include "ui/image_button.h"
 #include "ui/main_window.h"
