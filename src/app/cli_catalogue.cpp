@@ -11,12 +11,6 @@ namespace tav::cli {
 
 namespace {
 
-int usage_error(const char* command, const Args& args) {
-    std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
-              << "usage: tavrin-cli " << command << '\n';
-    return 2;
-}
-
 // A value as one tab-separated column: tabs and line breaks would split it.
 void append_column(std::string& out, std::string_view value) {
     for (char c : value) {

@@ -1,5 +1,7 @@
 #include "app/cli_commands.h"
 
+#include <iostream>
+
 #include "frontend/startup.h"
 
 namespace tav::cli {
@@ -13,6 +15,12 @@ int cmd_list(Context& ctx, const Args& args);
 int cmd_scan_emulators(Context& ctx, const Args& args);
 int cmd_command_line(Context& ctx, const Args& args);
 int cmd_launch(Context& ctx, const Args& args);
+
+int usage_error(const char* command, const Args& args) {
+    std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
+              << "usage: tavrin-cli " << command << '\n';
+    return 2;
+}
 
 std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until) {
     check_readonly_marker(ctx);

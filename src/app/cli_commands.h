@@ -32,6 +32,9 @@ struct Session {
 // opened (the reason is on stderr).
 std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until);
 
+// A command that takes no arguments was given some: says so, answers 2.
+int usage_error(const char* command, const Args& args);
+
 // Every command, in the order `tavrin-cli` lists them.
 const std::vector<Command>& commands();
 

@@ -37,7 +37,8 @@ int cmd_scan_emulators(Context& ctx, const Args& args) {
             folder = arg;
         }
     }
-    if (folder.empty()) folder = "/";
+    // By default the drive the program is on, as the scan dialog offers.
+    if (folder.empty()) folder = platform::drive_root(ctx.programFolder);
     // Relative to where the command was started (the shell's PWD): the
     // program folder is the working folder by now.
     if (folder.front() != '/') {

@@ -12,12 +12,6 @@ namespace tav::cli {
 
 namespace {
 
-int usage_error(const char* command, const Args& args) {
-    std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
-              << "usage: tavrin-cli " << command << '\n';
-    return 2;
-}
-
 // The text as bytes: line ends stay CR LF.
 int write_out(const std::string& text) {
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
