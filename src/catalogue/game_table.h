@@ -102,6 +102,16 @@ public:
     // current, already when the change listener is called.
     bool delete_current();
 
+    // --- Damage ---
+    // False once a read or write has met a damaged file; reads the index
+    // order first, so a table nobody has read yet is checked. A damaged
+    // table answers no rows rather than a part of them.
+    bool usable() const;
+    bool damaged() const;
+    // Creates the table file afresh (empty), as a damaged file is at opening.
+    // False when even that fails: the table then stays empty.
+    bool recreate();
+
     struct Impl;  // opaque: the SQLite connection and the read caches
 
 private:

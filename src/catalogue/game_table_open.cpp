@@ -140,7 +140,17 @@ bool schema_matches(sqlite3* db) {
     const std::string index =
         "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '" +
         std::string(kIndexName) + "' AND tbl_name = '" + kTableName + "'";
-    return single_int(db, index.c_str(), ok) == 1 && ok;
+    if (single_int(db, index.c_str(), ok) != 1 || !ok) return false;
+
+    // The quick check does not compare the index with the rows: an index
+    // that lost entries would hide games from the ordered read.
+    const std::string byTable = "SELECT count(*) FROM " + std::string(kTableName) + " NOT INDEXED";
+    const std::string byIndex =
+        "SELECT count(*) FROM " + std::string(kTableName) + " INDEXED BY " + kIndexName;
+    bool okIndex = false;
+    const int rows = single_int(db, byTable.c_str(), ok);
+    const int entries = single_int(db, byIndex.c_str(), okIndex);
+    return ok && okIndex && rows == entries;
 }
 
 OpenResult open_existing(GameTable::Impl& t, const std::string& path) {
@@ -168,6 +178,8 @@ OpenResult open_existing(GameTable::Impl& t, const std::string& path) {
 }
 
 bool create_new(GameTable::Impl& t, const std::string& path) {
+    // What the failed opening of a damaged file noted is no longer true.
+    t.damaged = false;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &t.db, flags, nullptr) != SQLITE_OK) {
         t.close();
@@ -243,6 +255,29 @@ std::unique_ptr<GameTable> open_game_table(Context& ctx, const std::string& fold
     std::unique_ptr<GameTable> table(new GameTable(std::move(impl)));
     ctx.table = table.get();
     return table;
+}
+
+bool GameTable::recreate() {
+    auto fresh = std::make_unique<Impl>();
+    const bool memory = d_->memory;
+    const std::string path = d_->path;
+    // The damaged file is let go before it is deleted.
+    d_->close();
+    bool ok = false;
+    if (memory || path.empty()) {
+        ok = open_in_memory(*fresh);
+    } else {
+        const auto slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        const std::string file = path.substr(folder.size());
+        delete_table_files(path, index_file_of(folder, file));
+        ok = create_new(*fresh, path);
+    }
+    fresh->listener = std::move(d_->listener);
+    fresh->generation = d_->generation + 1;
+    d_ = std::move(fresh);
+    if (d_->listener) d_->listener();
+    return ok;
 }
 
 std::unique_ptr<GameTable> open_game_table(Context& ctx) {

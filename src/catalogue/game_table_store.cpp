@@ -200,7 +200,13 @@ void GameTable::Impl::close() {
 }
 
 int GameTable::Impl::exec(const std::string& sql) const {
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    return note(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
+}
+
+int GameTable::Impl::note(int rc) const {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) damaged = true;
+    return rc;
 }
 
 sqlite3_stmt* GameTable::Impl::prepare(const std::string& sql) const {
@@ -250,11 +256,15 @@ void GameTable::Impl::ensure_order() const {
     order.clear();
     byRowid.clear();
     if (orderStmt) {
-        while (sqlite3_step(orderStmt) == SQLITE_ROW)
+        int rc;
+        while ((rc = sqlite3_step(orderStmt)) == SQLITE_ROW)
             order.emplace_back(sqlite3_column_int64(orderStmt, 0),
                                sqlite3_column_int64(orderStmt, 1));
+        note(rc);
         sqlite3_reset(orderStmt);
     }
+    // Part of the rows must never pass for the whole table.
+    if (damaged) order.clear();
     orderDirty = false;
 }
 
@@ -288,19 +298,21 @@ void GameTable::Impl::scan_column(GameField field, Each&& each) const {
                      std::string(kTableName) + " ORDER BY rowid");
     if (!st) return;
     std::size_t next = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
         while (next < byRowid.size() && byRowid[next].first < rowid) ++next;
         if (next == byRowid.size()) break;
         if (byRowid[next].first == rowid) each(byRowid[next].second, st);
     }
+    note(rc);
     sqlite3_reset(st);
 }
 
 bool GameTable::Impl::fetch(sqlite3_int64 rowid, TableRow& out) const {
     if (!fetchStmt) return false;
     sqlite3_bind_int64(fetchStmt, 1, rowid);
-    const bool ok = sqlite3_step(fetchStmt) == SQLITE_ROW;
+    const bool ok = note(sqlite3_step(fetchStmt)) == SQLITE_ROW;
     if (ok) read_row(fetchStmt, 0, out);
     sqlite3_reset(fetchStmt);
     return ok;
@@ -333,7 +345,7 @@ bool GameTable::insert(int uniquenumber, const GameRow& row) {
     std::string date;
     sqlite3_bind_int(st, 1, uniquenumber);
     bind_game(st, row, date);
-    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    const bool ok = d_->note(sqlite3_step(st)) == SQLITE_DONE;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (!ok) return false;
@@ -351,6 +363,8 @@ void GameTable::empty_table() {
 }
 
 void GameTable::begin_batch() {
+    // A table that could not be created again has no connection.
+    if (!d_->db) return;
     if (d_->batchDepth++ == 0) {
         d_->batchChanged = false;
         if (sqlite3_get_autocommit(d_->db)) d_->exec("BEGIN IMMEDIATE");
@@ -358,7 +372,7 @@ void GameTable::begin_batch() {
 }
 
 void GameTable::end_batch() {
-    if (d_->batchDepth == 0) return;
+    if (!d_->db || d_->batchDepth == 0) return;
     if (--d_->batchDepth > 0) return;
     // A failed statement may already have rolled the transaction back.
     if (!sqlite3_get_autocommit(d_->db) && d_->exec("COMMIT") != SQLITE_OK) d_->exec("ROLLBACK");
@@ -375,7 +389,17 @@ int GameTable::row_count() const {
     return static_cast<int>(d_->order.size());
 }
 
+bool GameTable::usable() const {
+    d_->ensure_order();
+    return !d_->damaged;
+}
+
+bool GameTable::damaged() const {
+    return d_->damaged;
+}
+
 bool GameTable::is_empty() const {
+    if (d_->damaged) return true;
     if (!d_->orderDirty) return d_->order.empty();
     // Cheaper than listing every row when nobody has read them yet.
     bool ok = false;
@@ -497,7 +521,7 @@ std::optional<std::pair<std::int64_t, sqlite3_int64>> first_match(GameTable::Imp
             break;
     }
     std::optional<std::pair<std::int64_t, sqlite3_int64>> found;
-    if (sqlite3_step(st) == SQLITE_ROW)
+    if (d.note(sqlite3_step(st)) == SQLITE_ROW)
         found.emplace(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -574,7 +598,7 @@ bool GameTable::update_current(const GameRow& row) {
     std::string date;
     sqlite3_bind_int64(st, 1, d_->currentRowid);
     bind_game(st, row, date);
-    const bool ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
+    const bool ok = d_->note(sqlite3_step(st)) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (ok) d_->changed();
@@ -586,7 +610,7 @@ bool GameTable::delete_current() {
     if (!d_->hasCurrent || !st) return false;
     const int position = current_position();
     sqlite3_bind_int64(st, 1, d_->currentRowid);
-    const bool ok = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
+    const bool ok = d_->note(sqlite3_step(st)) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
     sqlite3_reset(st);
     if (!ok) return false;
     // The row leaves the index order in place, and the next row (or the new

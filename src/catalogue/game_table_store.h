@@ -69,6 +69,10 @@ struct GameTable::Impl {
     mutable std::vector<Slot> cache;
     mutable TableRow blank;
 
+    // A read or write met a damaged file (SQLITE_CORRUPT, SQLITE_NOTADB):
+    // the rows cannot be trusted until the table is created again.
+    mutable bool damaged = false;
+
     bool hasCurrent = false;
     std::int64_t currentUnique = 0;
     sqlite3_int64 currentRowid = 0;
@@ -79,6 +83,8 @@ struct GameTable::Impl {
     // Commits what is pending and closes the connection.
     void close();
     int exec(const std::string& sql) const;
+    // Remembers a result code that tells of a damaged file; answers rc.
+    int note(int rc) const;
     sqlite3_stmt* prepare(const std::string& sql) const;
     // The statements every table needs; false when one cannot be prepared.
     bool prepare_statements();

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "records/game_row.h"
 
@@ -59,6 +61,64 @@ inline void expect_same_game(const GameRow& a, const GameRow& b) {
     EXPECT_EQ(a.BIOS.view(), b.BIOS.view());
     EXPECT_EQ(a.ROMSET.view(), b.ROMSET.view());
     EXPECT_EQ(a.trailer.get(), b.trailer.get());
+}
+
+inline std::vector<std::string> romnames(const std::vector<GameRow>& games) {
+    std::vector<std::string> out;
+    for (const GameRow& g : games) out.push_back(g.romname.str());
+    return out;
+}
+
+// Damages the closed table file at `path` the way a lost write does: the
+// index MainIndex keeps entries for only the first `kept` rows, while the
+// file stays well formed (PRAGMA quick_check answers "ok"). A copy of those
+// rows gets an index of its own, and the two indexes swap their pages.
+inline void lose_index_entries(const std::string& path, int kept) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    auto exec = [&](const std::string& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    };
+    auto root = [&](const char* name) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        return std::to_string(page);
+    };
+    exec(
+        "CREATE TABLE part AS SELECT rowid AS r, uniquenumber FROM GAMESTBL2 ORDER BY rowid "
+        "LIMIT " +
+        std::to_string(kept));
+    exec("CREATE TABLE kept (uniquenumber INTEGER NOT NULL)");
+    exec("INSERT INTO kept (rowid, uniquenumber) SELECT r, uniquenumber FROM part");
+    exec("DROP TABLE part");
+    exec("CREATE INDEX keptIndex ON kept (uniquenumber)");
+    const std::string mainRoot = root("MainIndex"), keptRoot = root("keptIndex");
+    exec("PRAGMA writable_schema = ON");
+    exec("UPDATE sqlite_master SET rootpage = " + keptRoot + " WHERE name = 'MainIndex'");
+    exec("UPDATE sqlite_master SET rootpage = " + mainRoot + " WHERE name = 'keptIndex'");
+    sqlite3_close(db);
+
+    // Well formed still, and the ordered read shows `kept` rows.
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(
+        db, "SELECT count(*) FROM (SELECT uniquenumber FROM GAMESTBL2 ORDER BY uniquenumber)", -1,
+        &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), kept);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 }  // namespace tav::test

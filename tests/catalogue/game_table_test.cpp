@@ -186,6 +186,24 @@ TEST_F(GameTableTest, UnusableTableFileIsCreatedAgain) {
     }
 }
 
+// The quick check passes such a file: the index is compared with the rows.
+TEST_F(GameTableTest, TableWhoseIndexLostEntriesIsCreatedAgain) {
+    open();
+    {
+        GameTable::Batch batch(table.get());
+        for (int i = 0; i < 303; ++i) insert_row(*ctx, sample_game(i));
+    }
+    close();
+    test::lose_index_entries(dat(), 59);
+    ctx->flags.gamelistchanged = false;
+
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(ctx->flags.gamelistchanged);
+    EXPECT_TRUE(table->is_empty());
+    EXPECT_TRUE(table->usable());
+}
+
 TEST_F(GameTableTest, TableThatCannotBeMadeEndsTheProgram) {
     folder.mkdir("TAVCFG/GAMESTBL2.DAT");  // a folder in the table's place
     open();
