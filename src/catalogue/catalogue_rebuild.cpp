@@ -124,6 +124,11 @@ std::string emulator_datafile_path(const Context& ctx, int emulator) {
 void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, AdditionalData& data) {
     ctx.flags.gamelistchanged = true;
     reset_game_list(ctx.games);
+    // A damaged table cannot be emptied: it is made afresh.
+    if (ctx.table && !ctx.table->usable()) ctx.table->recreate();
+    // Emptied and filled in one transaction: a rebuild that is killed
+    // leaves the rows it started from, never an empty table.
+    GameTable::Batch batch(ctx.table);
     if (ctx.table) ctx.table->empty_table();
     ctx.lastUniqueNumber = 0;
 
@@ -145,12 +150,9 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
         }
     }
     cut_game_list(ctx.games);
-    fill_table_from_list(ctx);
 
     // A closed splash ends the program: the imports would only delay that.
     if (!hadGames && !ctx.flags.loadcancelled) {
-        if (ctx.table) ctx.table->empty_table();
-        ctx.lastUniqueNumber = 0;
         data.import_automatic(ctx, tavcfg_file(ctx, kAdditionalNonMameInfo));
         data.import_automatic(ctx, tavcfg_file(ctx, kWizsortIni));
         for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
@@ -158,10 +160,9 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
             const auto file = platform::find_existing(emulator_datafile_path(ctx, k));
             if (file && platform::file_exists(*file)) data.import_automatic(ctx, *file);
         }
-        // The table was emptied: its rows are numbered from 1 again.
-        ctx.lastUniqueNumber = 0;
-        fill_table_from_list(ctx);
     }
+    // The table is filled once, after the imports have given their details.
+    fill_table_from_list(ctx);
     splash.set_position(maximum);
 }
 

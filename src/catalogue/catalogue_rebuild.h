@@ -26,9 +26,9 @@ bool catalogue_load(Context& ctx, bool force, Progress& splash,
                     AdditionalData& data = default_additional_data());
 
 // The rebuild alone: empties the list and the table, runs the discovery of
-// every emulator and writes the list into the table in sorted order. When
-// `hadGames` is false (first start, lost lists) the automatic imports run
-// and the table is filled a second time.
+// every emulator and writes the list into the table in sorted order, all
+// in one transaction of the table. When `hadGames` is false (first start,
+// lost lists) the automatic imports run before the table is filled.
 void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash,
                        AdditionalData& data = default_additional_data());
 

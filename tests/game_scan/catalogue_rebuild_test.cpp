@@ -2,6 +2,9 @@
 // a first fill, the count shown, cancellation.
 #include "catalogue/catalogue_rebuild.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "catalogue/game_table.h"
@@ -171,6 +174,65 @@ TEST_F(Rebuild, NothingHappensWhileTerminating) {
 TEST_F(Rebuild, DatafilePathIsBesideTheProgram) {
     ctx->registry.emurecarray = {test::mame_record({"ROMS/"}, "MAME", "MAME.EXE")};
     EXPECT_EQ(emulator_datafile_path(*ctx, 1), folder.path() + "MAME/Tavrin_exe_datafile_MAME.dat");
+}
+
+// Dies, as a killed process does, when the scan reaches its `at`th game.
+class DyingData : public test::RecordingData {
+public:
+    explicit DyingData(int at) : at_(at) {}
+    std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
+                                                        std::string_view gameFile) override {
+        if (++seen_ == at_) ::_exit(0);
+        return RecordingData::find_game_names_entry(ctx, emulator, gameFile);
+    }
+
+private:
+    int at_;
+    int seen_ = 0;
+};
+
+class KilledRebuild : public test::ProgramTest {
+protected:
+    int rows_after_opening() {
+        test::RecordingHost host;
+        Frontend fe(*ctx, host);
+        return fe.open_game_table() ? fe.table()->row_count() : -1;
+    }
+};
+
+TEST_F(KilledRebuild, TableKeepsItsRowsWhenTheScanIsKilled) {
+    folder.mkdir("TAVCFG");
+    folder.write("EMUS/GENS/gens.exe", "x");
+    for (const char* name : {"a.bin", "b.bin", "c.bin"})
+        folder.write("GENS/ROMS/" + std::string(name), "x");
+    ctx->registry.emurecarray = {
+        test::make_emulator("Gens", "EMUS/GENS/", "GENS.EXE").games({"GENS/ROMS/"}, "*.bin")};
+    {
+        test::RecordingHost host;
+        test::RecordingData data;
+        Frontend fe(*ctx, host, data);
+        ASSERT_TRUE(fe.open_game_table());
+        fe.catalogue_refresh(true);
+        ASSERT_EQ(fe.table()->row_count(), 3);
+    }
+    folder.write("GENS/ROMS/d.bin", "x");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        test::RecordingHost host;
+        DyingData data(2);
+        Frontend fe(*ctx, host, data);
+        if (!fe.open_game_table()) ::_exit(3);
+        fe.catalogue_refresh(true);
+        ::_exit(4);  // the scan should have died first
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(rows_after_opening(), 3);
 }
 
 }  // namespace
