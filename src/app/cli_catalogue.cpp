@@ -35,7 +35,10 @@ int cmd_rebuild(Context& ctx, const Args& args) {
     if (!session) return 1;
     session->frontend.scan_for_games();
     // As at shutdown: the lists are written when the catalogue changed.
-    save_game_lists(ctx);
+    if (const ListSave saved = save_game_lists(ctx); !saved.ok) {
+        std::cerr << "tavrin-cli: the game list could not be saved: " << saved.reason << '\n';
+        return 1;
+    }
     std::cout << session->frontend.game_count_label() << '\n' << std::flush;
     return std::cout ? 0 : 1;
 }

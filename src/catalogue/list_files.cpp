@@ -58,20 +58,54 @@ std::optional<std::string> existing_file(const std::string& path) {
     return std::nullopt;
 }
 
-// lastgifo1.txt into the list; false (list empty) when it is not usable.
-bool load_binary_list(const std::string& path, std::vector<GameRow>& games) {
+// The header count of gameslst.txt, from its first line alone.
+int text_list_count(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return 0;
+    return games_list_header_count(line);
+}
+
+enum class BinaryLoad { Loaded, Unusable, TooMany };
+
+// lastgifo1.txt into the list when it holds `expected` whole records (the
+// text copy's count: a file of another save does not); the list stays
+// empty otherwise.
+BinaryLoad load_binary_list(const std::string& path, std::size_t expected,
+                            std::vector<GameRow>& games) {
     games.clear();
     const auto size = platform::file_size(path);
-    if (!size || *size == 0 || *size % kGameRowSize != 0) return false;
+    if (!size || *size == 0 || *size % kGameRowSize != 0) return BinaryLoad::Unusable;
+    const std::uint64_t records = *size / kGameRowSize;
+    if (records > kMaxListGames) return BinaryLoad::TooMany;
+    if (records != expected) return BinaryLoad::Unusable;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return BinaryLoad::Unusable;
     // The records are read straight into the list: GameRow is the record.
-    games.resize(static_cast<std::size_t>(*size / kGameRowSize));
+    games.resize(static_cast<std::size_t>(records));
     in.read(reinterpret_cast<char*>(games.data()), static_cast<std::streamsize>(*size));
     bool ok = in.gcount() == static_cast<std::streamsize>(*size);
     for (std::size_t i = 0; ok && i < games.size(); ++i) ok = games[i].valid();
     if (!ok) games.clear();
-    return ok;
+    return ok ? BinaryLoad::Loaded : BinaryLoad::Unusable;
+}
+
+// The list taken from the rows of the table, in its order.
+void list_from_table(Context& ctx, const GameTable& table) {
+    const int rows = table.row_count();
+    ctx.games.clear();
+    ctx.games.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) ctx.games.push_back(table.row_at(i).game);
+    ctx.lastUniqueNumber = rows;
+    // The lists on disk are older: they are written again at shutdown.
+    ctx.flags.gamelistchanged = true;
+}
+
+// A table on disk that a read found damaged is created again, empty.
+void recreate_if_damaged(Context& ctx, GameTable& table) {
+    if (table.usable()) return;
+    table.recreate();
+    ctx.flags.gamelistchanged = true;
 }
 
 }  // namespace
@@ -143,12 +177,22 @@ int parse_games_list(std::string_view text, const std::function<void(const GameR
     return count;
 }
 
-void save_game_lists(Context& ctx) {
-    if (ctx.flags.readonlymode || !ctx.flags.gamelistchanged) return;
+std::string too_many_games_message(const std::string& file) {
+    return "The saved game list \"" + file + "\" holds more than " + std::to_string(kMaxListGames) +
+           " games, more than the program can load.\nThe games will be scanned again.";
+}
+
+std::string list_save_failed_message(const std::string& reason) {
+    return "The game list could not be saved:\n" + reason +
+           "\nThe next start will show the games as they were last saved.";
+}
+
+ListSave save_game_lists(Context& ctx) {
+    if (ctx.flags.readonlymode || !ctx.flags.gamelistchanged) return {};
     const std::string textPath = ctx.tavcfg() + kGamesListFile;
     const std::string binaryPath = ctx.tavcfg() + kBinaryListFile;
     platform::AtomicFileWriter text;
-    if (!text.open(textPath)) return;
+    if (!text.open(textPath)) return {false, "Cannot create a file in \"" + ctx.tavcfg() + "\"."};
     Progress& progress = ctx.progress;
     progress.start(static_cast<int>(ctx.games.size()), kSavingGamesMessage, false);
     bool ok = true;
@@ -164,6 +208,7 @@ void save_game_lists(Context& ctx) {
         progress.pump();
     }
     ok = ok && text.write(buffer.data(), buffer.size());
+    ListSave result;
     if (ok && text.commit()) {
         // The binary copy is preferred at the next start: when it cannot be
         // replaced, the old one must not outlive the new text copy.
@@ -173,9 +218,14 @@ void save_game_lists(Context& ctx) {
             binary.open(binaryPath) && binary.write(bytes.data(), bytes.size()) && binary.commit();
         if (!binaryOk) {
             if (auto old = existing_file(binaryPath)) platform::remove_file(*old);
+            result = {false, "Cannot write \"" + binaryPath + "\"."};
         }
+    } else {
+        text.discard();
+        result = {false, "Cannot write \"" + textPath + "\"."};
     }
     progress.close();
+    return result;
 }
 
 bool load_saved_list(Context& ctx, Progress& splash) {
@@ -183,20 +233,39 @@ bool load_saved_list(Context& ctx, Progress& splash) {
     const auto textPath = existing_file(folder + kGamesListFile);
     if (!textPath) return false;
     ctx.games.clear();
+    auto too_many = [&](const std::string& file) {
+        ctx.games.clear();
+        ctx.lastUniqueNumber = 0;
+        ctx.dialogs.message(too_many_games_message(file), Icon::Warning);
+        return false;
+    };
 
     GameTable* table = ctx.table;
     const bool onDisk = table && !table->in_memory();
+    const int declared = text_list_count(*textPath);
+    if (declared > 0 && static_cast<std::size_t>(declared) > kMaxListGames)
+        return too_many(*textPath);
     if (onDisk) {
-        if (auto binaryPath = existing_file(folder + kBinaryListFile);
-            binaryPath && load_binary_list(*binaryPath, ctx.games)) {
-            ctx.lastUniqueNumber = static_cast<int>(ctx.games.size());
-            // A table made afresh at start (it was damaged) is filled from
-            // the restored list rather than left empty until a rebuild.
-            if (table->is_empty() && !ctx.games.empty()) {
-                ctx.lastUniqueNumber = 0;
-                fill_table_from_list(ctx);
-            }
+        recreate_if_damaged(ctx, *table);
+        // Saved after the table: rows of another count are the newer set.
+        if (!table->is_empty() && table->row_count() != declared) {
+            list_from_table(ctx, *table);
             return true;
+        }
+        if (auto binaryPath = existing_file(folder + kBinaryListFile)) {
+            const auto loaded = load_binary_list(
+                *binaryPath, static_cast<std::size_t>(std::max(declared, 0)), ctx.games);
+            if (loaded == BinaryLoad::TooMany) return too_many(*binaryPath);
+            if (loaded == BinaryLoad::Loaded) {
+                ctx.lastUniqueNumber = static_cast<int>(ctx.games.size());
+                // A table made afresh at start (it was damaged) is filled from
+                // the restored list rather than left empty until a rebuild.
+                if (table->is_empty() && !ctx.games.empty()) {
+                    ctx.lastUniqueNumber = 0;
+                    fill_table_from_list(ctx);
+                }
+                return true;
+            }
         }
     }
 
@@ -210,20 +279,24 @@ bool load_saved_list(Context& ctx, Progress& splash) {
 
     // A header count is only a hint: a damaged one must not reserve the
     // memory of millions of games. Every game takes at least 20 lines.
-    const int declared = games_list_header_count(text->substr(0, text->find_first_of("\r\n")));
     if (declared <= 0) return false;
     const std::size_t atMost = text->size() / 80 + 1;
-    ctx.games.reserve(std::min<std::size_t>(static_cast<std::size_t>(declared), atMost));
+    ctx.games.reserve(std::min({static_cast<std::size_t>(declared), atMost, kMaxListGames}));
 
     splash.start(100, std::string(), false);
     const int every = std::max(1, static_cast<int>(std::lround(declared / 100.0)));
     int done = 0;
+    bool tooMany = false;
     {
         // One transaction for the whole file: a commit per game would take minutes.
         GameTable::Batch batch(onDisk ? table : nullptr);
         parse_games_list(
             *text,
             [&](const GameRow& g) {
+                if (ctx.games.size() >= kMaxListGames) {
+                    tooMany = true;
+                    return;
+                }
                 append_game(ctx.games) = g;
                 if (onDisk) insert_row(ctx, g);
                 if (++done % every == 0) splash.step(1);
@@ -231,8 +304,12 @@ bool load_saved_list(Context& ctx, Progress& splash) {
             [&] {
                 splash.pump();
                 if (splash.stop_requested()) ctx.flags.loadcancelled = true;
-                return ctx.flags.loadcancelled;
+                return ctx.flags.loadcancelled || tooMany;
             });
+    }
+    if (tooMany) {
+        if (table) table->empty_table();
+        return too_many(*textPath);
     }
     if (onDisk)
         table->first();

@@ -4,6 +4,7 @@
 // instead of rescanning.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,17 +54,38 @@ int parse_games_list(std::string_view text, const std::function<void(const GameR
 
 // --- Save and load ---
 
+// The most games a saved list may hold: well above any real collection,
+// low enough that a damaged or crafted file cannot exhaust the memory.
+inline constexpr std::size_t kMaxListGames = 2'000'000;
+// Shown when a saved list holds more; the catalogue is then scanned again.
+std::string too_many_games_message(const std::string& file);
+
+// How a save went: `reason` says what failed when `ok` is false.
+struct ListSave {
+    bool ok = true;
+    std::string reason;
+};
+// Shown by the front end when the save failed.
+std::string list_save_failed_message(const std::string& reason);
+
 // At shutdown: writes gameslst.txt and lastgifo1.txt under the progress
 // window (ctx.progress) when ctx.flags.gamelistchanged is set and not in
-// read-only mode. Errors end the save silently; each file is replaced whole.
-void save_game_lists(Context& ctx);
+// read-only mode; nothing to save is a success. Each file is replaced
+// whole: when gameslst.txt cannot be written the old files stay as they
+// were; when lastgifo1.txt cannot, the old one is removed so it cannot
+// outlive the new text copy.
+ListSave save_game_lists(Context& ctx);
 
 // The catalogue load's step: when gameslst.txt exists, refills ctx.games
-// from lastgifo1.txt (table on disk, file whole) or else from gameslst.txt,
-// inserting into ctx.table as it goes (table on disk) or with the sorted
-// fill at the end (table in memory). `splash` shows the progress and closing
-// it (or ctx.flags.loadcancelled) stops the reading. Answers whether the
-// list was loaded.
+// from lastgifo1.txt (table on disk, file whole, as many games as the text
+// copy's header counts) or else from gameslst.txt, inserting into ctx.table
+// as it goes (table on disk) or with the sorted fill at the end (table in
+// memory). The three are saved one after the other, the table first, so a
+// table on disk whose row count differs from the lists' is the newest of
+// them: the list is taken from its rows. A damaged table is created again
+// and filled from the lists. `splash` shows the progress and closing it
+// (or ctx.flags.loadcancelled) stops the reading. Answers whether the list
+// was loaded; a list beyond kMaxListGames is not (the user is told).
 bool load_saved_list(Context& ctx, Progress& splash);
 
 }  // namespace tav

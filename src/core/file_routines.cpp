@@ -126,6 +126,17 @@ void remove_readonly_attributes_from_system_files(Context& ctx) {
     }
 }
 
+void remove_unfinished_saves(Context& ctx) {
+    if (ctx.flags.readonlymode) return;
+    const auto real = platform::find_existing(ctx.tavcfg());
+    if (!real || !platform::folder_exists(*real)) return;
+    const std::string folder = with_separator(*real);
+    for (const platform::DirEntry& e : platform::list_folder(folder)) {
+        if (!e.isDir && !e.isLink && platform::is_unfinished_save_name(e.name))
+            platform::remove_file(folder + e.name);
+    }
+}
+
 void kill_redundant_temp_files(Context& ctx) {
     if (ctx.flags.readonlymode) return;
     const std::string mame = on_disk(ctx, with_separator(ctx.settings.mamefolder));

@@ -37,6 +37,11 @@ void remove_readonly_from_file(const std::string& path);
 // and TAVCFG). Nothing in read-only mode.
 void remove_readonly_attributes_from_system_files(Context& ctx);
 
+// Deletes the temporary files that saves killed before they finished left in
+// TAVCFG (".gameslst.txt.XXXXXX" and the like). Only while this program
+// holds TAVCFG, so no other copy is writing them; nothing in read-only mode.
+void remove_unfinished_saves(Context& ctx);
+
 // Deletes the MAME tools' working files (temp.txt, temp1.txt .. temp99.txt,
 // temp.bat, tavrin.txt) from the MAME folder. Nothing in read-only mode.
 void kill_redundant_temp_files(Context& ctx);

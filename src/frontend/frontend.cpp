@@ -125,6 +125,8 @@ void Frontend::run_start_up(Stage until, Welcome welcome) {
     if (!ctx_.flags.readonlymode) {
         make_tavcfg_subfolder(ctx_, kGameCopyFolder);
         make_tavcfg_subfolder(ctx_, kDeletedGamesFolder);
+        // The table's lock keeps any other copy of the program out of TAVCFG.
+        if (table_ && !table_->in_memory()) remove_unfinished_saves(ctx_);
     }
     platform::set_current_folder(ctx_.programFolder);
     set_copy_delete_defaults(ctx_);
@@ -233,7 +235,10 @@ void Frontend::first_run_check() {
 void Frontend::shut_down() {
     guarded([&] { save_settings(ctx_); });
     // The list files only when the list changed (and never in read-only mode).
-    guarded([&] { save_game_lists(ctx_); });
+    guarded([&] {
+        if (const ListSave saved = save_game_lists(ctx_); !saved.ok)
+            ctx_.dialogs.message(list_save_failed_message(saved.reason), Icon::Error);
+    });
     if (!ctx_.flags.readonlymode)
         guarded([&] {
             host_.save_grid_layout(storage_folder(ctx_) + kGridLayoutFile, kGridLayoutName);

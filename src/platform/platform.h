@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav::platform {
@@ -128,6 +129,11 @@ private:
     struct Lock;
     std::unique_ptr<Lock> lock_;
 };
+
+// True for the name of a temporary file that AtomicFileWriter and
+// replace_file_atomically make beside the file they write (".NAME.XXXXXX"):
+// one left behind is the remains of a save that never finished.
+bool is_unfinished_save_name(std::string_view name);
 
 // Streams a new file into a temporary file beside `path`; commit() flushes it
 // and renames it over `path`, so a crash or a failed write never leaves a torn

@@ -7,6 +7,7 @@
 #include "catalogue/game_table.h"
 #include "catalogue_test_helpers.h"
 #include "core/context.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -242,6 +243,31 @@ TEST_F(ListFilesTest, SaveWritesBothFilesUnderTheProgressWindow) {
     EXPECT_FALSE(progress.open);
 }
 
+TEST_F(ListFilesTest, SaveThatCannotWriteSaysWhyAndKeepsTheFilesItHad) {
+    open();
+    set_games(3);
+    save_and_forget();
+    const std::string text = folder.read("TAVCFG/gameslst.txt");
+    const std::string binary = folder.read("TAVCFG/lastgifo1.txt");
+    set_games(5);
+    ctx->flags.gamelistchanged = true;
+    ListSave result;
+    {
+        platform::testing::FaultInjection faults;
+        faults.writing_fails(tavcfg());
+        result = save_game_lists(*ctx);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "Cannot create a file in \"" + tavcfg() + "\".");
+    EXPECT_EQ(folder.read("TAVCFG/gameslst.txt"), text);
+    EXPECT_EQ(folder.read("TAVCFG/lastgifo1.txt"), binary);
+    // Nothing to save is no failure.
+    ctx->flags.gamelistchanged = false;
+    EXPECT_TRUE(save_game_lists(*ctx).ok);
+    ctx->flags.gamelistchanged = true;
+    EXPECT_TRUE(save_game_lists(*ctx).ok);
+}
+
 TEST_F(ListFilesTest, NothingIsSavedInReadOnlyModeOrWhenTheListDidNotChange) {
     open();
     set_games(2);
@@ -261,8 +287,9 @@ TEST_F(ListFilesTest, BinaryListRestoresTheListWithoutTouchingTheTable) {
     ctx->games[2].romdesc = "caf\xe9 \x01 tab\t";  // any byte survives
     fill_table_from_list(*ctx);
     const auto saved = save_and_forget();
-    // The text copy is not read when the binary one is whole.
-    folder.write("TAVCFG/gameslst.txt", "Tavrin.exe Games List - 1 games known.\r\n1 ,Other\r\n");
+    // The text copy is not read when the binary one is whole and of the
+    // same save (as many games).
+    folder.write("TAVCFG/gameslst.txt", "Tavrin.exe Games List - 5 games known.\r\n1 ,Other\r\n");
     const auto generation = table->generation();
 
     EXPECT_TRUE(load_saved_list(*ctx, splash));
@@ -411,6 +438,85 @@ TEST_F(ListFilesTest, ClosingTheSplashStopsTheTextListButKeepsListAndTableAlike)
     EXPECT_EQ(ctx->games.size(), 5u);  // 100 lines: five whole games
     EXPECT_EQ(table->row_count(), 5);
     EXPECT_EQ(ctx->lastUniqueNumber, 5);
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+// The table is committed first, then gameslst.txt, then lastgifo1.txt: a
+// kill between two of them leaves them from different saves.
+TEST_F(ListFilesTest, FilesOfDifferentSavesAreNotMixed) {
+    open();
+    set_games(3);
+    fill_table_from_list(*ctx);
+    save_and_forget();
+    const std::string oldBinary = folder.read("TAVCFG/lastgifo1.txt");
+
+    // Killed after gameslst.txt: the text copy of 4 games is the newer.
+    set_games(4);
+    ctx->games[3].romname = "newest.zip";
+    table->empty_table();
+    ctx->lastUniqueNumber = 0;
+    fill_table_from_list(*ctx);
+    const auto four = save_and_forget();
+    folder.write("TAVCFG/lastgifo1.txt", oldBinary);
+    EXPECT_TRUE(load_saved_list(*ctx, splash));
+    ASSERT_EQ(ctx->games.size(), 4u);
+    EXPECT_EQ(ctx->games[3].romname.view(), "newest.zip");
+    EXPECT_EQ(table->row_count(), 4);
+    EXPECT_TRUE(ctx->flags.gamelistchanged);
+
+    // Killed after the table's commit: its 6 rows are the newest set.
+    set_games(6);
+    table->empty_table();
+    ctx->lastUniqueNumber = 0;
+    fill_table_from_list(*ctx);
+    const std::vector<std::string> rows = table_romnames();
+    ctx->games.clear();
+    ctx->lastUniqueNumber = 0;
+    ctx->flags.gamelistchanged = false;
+    EXPECT_TRUE(load_saved_list(*ctx, splash));
+    EXPECT_EQ(test::romnames(ctx->games), rows);
+    EXPECT_EQ(ctx->lastUniqueNumber, 6);
+    EXPECT_EQ(table->row_count(), 6);
+    // The lists are written again at shutdown.
+    EXPECT_TRUE(ctx->flags.gamelistchanged);
+}
+
+TEST_F(ListFilesTest, ListBeyondTheLimitIsNotLoaded) {
+    open();
+    const std::string file = tavcfg() + "gameslst.txt";
+    folder.write("TAVCFG/gameslst.txt",
+                 "Tavrin.exe Games List - 2000001 games known.\r\n1 ,MAME\r\n3 ,a.zip\r\n");
+    EXPECT_FALSE(load_saved_list(*ctx, splash));
+    EXPECT_TRUE(ctx->games.empty());
+    EXPECT_TRUE(table->is_empty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "The saved game list \"" + file +
+                                         "\" holds more than 2000000 games, more than the "
+                                         "program can load.\nThe games will be scanned again.");
+    EXPECT_EQ(dialogs.shown[0].icon, Icon::Warning);
+}
+
+// The ordered read goes through the index: one that lost entries shows
+// part of the games as if they were all. The table is then created again
+// and filled from the lists.
+TEST_F(ListFilesTest, TableWhoseIndexLostEntriesIsRefilledFromTheLists) {
+    open();
+    set_games(300);
+    fill_table_from_list(*ctx);
+    const auto saved = save_and_forget();
+    close_game_table(*ctx, table);
+    test::lose_index_entries(tavcfg() + "GAMESTBL2.DAT", 59);
+
+    open();
+    EXPECT_TRUE(load_saved_list(*ctx, splash));
+    EXPECT_EQ(ctx->games.size(), 300u);
+    EXPECT_EQ(table->row_count(), 300);
+    EXPECT_EQ(table_romnames(), test::romnames(ctx->games));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "data/builtin_archives.h"
 #include "frontend/frontend.h"
+#include "platform/fault_injection.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -451,6 +452,29 @@ TEST_F(StartupTest, ReadOnlyModeWritesNothingAtStart) {
     EXPECT_TRUE(folder.exists("TAVCFG/RECMODE.TXT"));
 }
 
+// Saves killed before their rename leave ".NAME.XXXXXX" files in TAVCFG.
+TEST_F(StartupTest, LeftoversOfUnfinishedSavesAreRemovedUnlessReadOnly) {
+    const std::vector<std::string> leftovers = {".gameslst.txt.a1B2c3", ".lastgifo1.txt.Zz9yX8",
+                                                ".settings.txt.000000"};
+    // Not ours: other names, and a folder of that shape.
+    const std::vector<std::string> kept = {"gameslst.txt.a1B2c3", ".hidden", ".notes.txt.abc",
+                                           ".x.txt.ab-def", "notes.txt"};
+    for (const bool readonly : {true, false}) {
+        SCOPED_TRACE(readonly ? "read-only" : "normal");
+        make_known_install();
+        for (const auto& name : leftovers) folder.write("TAVCFG/" + name, "part of a save");
+        for (const auto& name : kept) folder.write("TAVCFG/" + name, "keep");
+        folder.mkdir("TAVCFG/.folder.abcdef");
+        ctx->flags.readonlymode = readonly;
+        start();
+        for (const auto& name : leftovers)
+            EXPECT_EQ(folder.exists("TAVCFG/" + name), readonly) << name;
+        for (const auto& name : kept) EXPECT_TRUE(folder.exists("TAVCFG/" + name)) << name;
+        EXPECT_TRUE(folder.exists("TAVCFG/.folder.abcdef"));
+        fe.shut_down();
+    }
+}
+
 // --- the read-only marker ---
 
 class ReadOnlyMarkerTest : public test::ProgramTest {
@@ -516,6 +540,28 @@ TEST_F(StartupTest, ShutdownSavesEverythingAndClosesTheTable) {
     EXPECT_TRUE(ctx->games.empty());
     EXPECT_EQ(fe.table(), nullptr);
     EXPECT_EQ(ctx->table, nullptr);
+}
+
+TEST_F(StartupTest, ShutdownTellsTheUserWhenTheGameListCannotBeSaved) {
+    make_known_install();
+    save_catalogue({game("NES", "zelda.nes", "Zelda")});
+    const std::string before = folder.read("TAVCFG/gameslst.txt");
+    start();
+    ctx->games = {game("NES", "mario.nes", "Mario"), game("NES", "contra.nes", "Contra")};
+    ctx->flags.gamelistchanged = true;
+    dialogs.shown.clear();
+    {
+        platform::testing::FaultInjection faults;
+        faults.writing_fails(tavcfg());
+        fe.shut_down();
+    }
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "The game list could not be saved:\nCannot create a file in \"" + tavcfg() +
+                  "\".\nThe next start will show the games as they were last saved."});
+    EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
+    EXPECT_EQ(folder.read("TAVCFG/gameslst.txt"), before);
+    EXPECT_EQ(fe.table(), nullptr);
 }
 
 TEST_F(StartupTest, ShutdownReachesItsEndWhenEveryStepFails) {

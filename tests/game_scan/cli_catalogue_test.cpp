@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/text.h"
 #include "game_scan_fixtures.h"
@@ -107,6 +108,21 @@ TEST_F(CliCatalogue, RebuildSavesTheListsAndListShowsTheTable) {
     const CliRun list = run({"list"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
     EXPECT_EQ(list.out, lines(expected_rows()));
+}
+
+TEST_F(CliCatalogue, RebuildThatCannotSaveFailsWithTheReason) {
+    fixture();
+    // A file in the place of the storage folder: nothing can be saved there.
+    std::filesystem::remove_all(program.path() + "TAVCFG");
+    program.write("TAVCFG", "not a folder");
+    const CliRun rebuild = run({"rebuild"});
+    EXPECT_EQ(rebuild.exitCode, 1);
+    EXPECT_EQ(rebuild.out, "");
+    EXPECT_EQ(rebuild.err,
+              "tavrin-cli: the game list could not be saved: Cannot create a file "
+              "in \"" +
+                  program.path() + "TAVCFG/\".\n");
+    EXPECT_EQ(program.read("TAVCFG"), "not a folder");
 }
 
 TEST_F(CliCatalogue, ListWithoutSavedListsRebuilds) {
