@@ -555,7 +555,7 @@ TEST_F(StartupTest, ShutdownTellsTheUserWhenTheGameListCannotBeSaved) {
         faults.writing_fails(tavcfg());
         fe.shut_down();
     }
-    EXPECT_EQ(messages(),
+    ASSERT_EQ(messages(),
               std::vector<std::string>{
                   "The game list could not be saved:\nCannot create a file in \"" + tavcfg() +
                   "\".\nThe next start will show the games as they were last saved."});
