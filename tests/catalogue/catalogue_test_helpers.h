@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,43 @@ inline void lose_index_entries(const std::string& path, int kept) {
     EXPECT_EQ(sqlite3_column_int(st, 0), kept);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// Damages the closed table file at `path` so that reading MainIndex in
+// order fails (SQLITE_CORRUPT) at its entry `entry`, while the quick check
+// and the entry counts still pass: that entry's record header claims more
+// bytes than the entry has. The index must fit its root page (a leaf).
+inline void spoil_index_entry(const std::string& path, int entry) {
+    int root = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'MainIndex'", -1,
+                           &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(root, 0);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    auto byte_at = [&](long offset) {
+        std::fseek(f, offset, SEEK_SET);
+        return std::fgetc(f);
+    };
+    auto u16_at = [&](long offset) { return byte_at(offset) << 8 | byte_at(offset + 1); };
+    long pageSize = u16_at(16);
+    if (pageSize == 1) pageSize = 65536;
+    const long page = (root - 1) * pageSize;
+    ASSERT_EQ(byte_at(page), 0x0a);  // a leaf of an index
+    ASSERT_LT(entry, u16_at(page + 3));
+    const long cell = page + u16_at(page + 8 + 2 * entry);
+    // Payload size (one byte for these small entries), then the header size.
+    ASSERT_LT(byte_at(cell), 0x80);
+    std::fseek(f, cell + 1, SEEK_SET);
+    std::fputc(0x40, f);
+    std::fclose(f);
 }
 
 }  // namespace tav::test

@@ -204,6 +204,39 @@ TEST_F(GameTableTest, TableWhoseIndexLostEntriesIsCreatedAgain) {
     EXPECT_TRUE(table->usable());
 }
 
+// A read that meets damage the opening check cannot see shows no rows,
+// never the part before the damage as if it were all.
+TEST_F(GameTableTest, ReadThatMeetsADamagedFileShowsNoRowsUntilTheTableIsMadeAgain) {
+    open();
+    {
+        GameTable::Batch batch(table.get());
+        for (int i = 0; i < 303; ++i) insert_row(*ctx, sample_game(i));
+    }
+    close();
+    test::spoil_index_entry(dat(), 100);
+
+    open();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->row_count(), 0);
+    EXPECT_TRUE(table->is_empty());
+    EXPECT_TRUE(table->damaged());
+    EXPECT_FALSE(table->usable());
+
+    int heard = 0;
+    table->set_change_listener([&] { ++heard; });
+    EXPECT_TRUE(table->recreate());
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(table->damaged());
+    EXPECT_TRUE(table->usable());
+    EXPECT_FALSE(table->in_memory());
+    insert_row(*ctx, sample_game(1));
+    EXPECT_EQ(table->row_count(), 1);
+    close();
+    // The file made again is the table from now on.
+    open();
+    EXPECT_EQ(table->row_count(), 1);
+}
+
 TEST_F(GameTableTest, TableThatCannotBeMadeEndsTheProgram) {
     folder.mkdir("TAVCFG/GAMESTBL2.DAT");  // a folder in the table's place
     open();

@@ -501,22 +501,33 @@ TEST_F(ListFilesTest, ListBeyondTheLimitIsNotLoaded) {
     EXPECT_EQ(dialogs.shown[0].icon, Icon::Warning);
 }
 
-// The ordered read goes through the index: one that lost entries shows
-// part of the games as if they were all. The table is then created again
-// and filled from the lists.
-TEST_F(ListFilesTest, TableWhoseIndexLostEntriesIsRefilledFromTheLists) {
-    open();
-    set_games(300);
-    fill_table_from_list(*ctx);
-    const auto saved = save_and_forget();
-    close_game_table(*ctx, table);
-    test::lose_index_entries(tavcfg() + "GAMESTBL2.DAT", 59);
+// The ordered read goes through the index: one that lost entries, or one
+// whose read fails part way, shows part of the games as if they were all.
+// The table is then created again and filled from the lists.
+TEST_F(ListFilesTest, DamagedTableIsRefilledFromTheLists) {
+    const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+        {"index lost entries", [](const std::string& dat) { test::lose_index_entries(dat, 59); }},
+        {"index entry unreadable",
+         [](const std::string& dat) { test::spoil_index_entry(dat, 100); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        open();
+        table->empty_table();
+        ctx->lastUniqueNumber = 0;
+        set_games(303);
+        fill_table_from_list(*ctx);
+        save_and_forget();
+        close_game_table(*ctx, table);
+        damage(tavcfg() + "GAMESTBL2.DAT");
 
-    open();
-    EXPECT_TRUE(load_saved_list(*ctx, splash));
-    EXPECT_EQ(ctx->games.size(), 300u);
-    EXPECT_EQ(table->row_count(), 300);
-    EXPECT_EQ(table_romnames(), test::romnames(ctx->games));
+        open();
+        EXPECT_TRUE(load_saved_list(*ctx, splash));
+        EXPECT_EQ(ctx->games.size(), 303u);
+        EXPECT_EQ(table->row_count(), 303);
+        EXPECT_EQ(table_romnames(), test::romnames(ctx->games));
+        close_game_table(*ctx, table);
+    }
 }
 
 }  // namespace
