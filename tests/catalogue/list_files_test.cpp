@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "catalogue/catalogue_rebuild.h"
 #include "catalogue/game_table.h"
 #include "catalogue_test_helpers.h"
 #include "core/context.h"
@@ -528,6 +529,29 @@ TEST_F(ListFilesTest, DamagedTableIsRefilledFromTheLists) {
         EXPECT_EQ(table_romnames(), test::romnames(ctx->games));
         close_game_table(*ctx, table);
     }
+}
+
+// A table that a read found damaged (the grid, say, before a refresh)
+// cannot be trusted however it is emptied: the rebuild starts from a fresh one.
+TEST_F(ListFilesTest, RebuildOfADamagedTableStartsFromAFreshOne) {
+    open();
+    set_games(303);
+    fill_table_from_list(*ctx);
+    close_game_table(*ctx, table);
+    test::spoil_index_entry(tavcfg() + "GAMESTBL2.DAT", 100);
+
+    open();
+    EXPECT_FALSE(table->usable());
+    NullProgress quiet;
+    rebuild_catalogue(*ctx, true, quiet);  // no emulators: no games
+    EXPECT_TRUE(ctx->games.empty());
+    EXPECT_TRUE(table->usable());
+    EXPECT_EQ(table->row_count(), 0);
+    close_game_table(*ctx, table);
+    // What the next start finds.
+    open();
+    EXPECT_TRUE(table->usable());
+    EXPECT_EQ(table->row_count(), 0);
 }
 
 }  // namespace
