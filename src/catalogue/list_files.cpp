@@ -66,28 +66,23 @@ int text_list_count(const std::string& path) {
     return games_list_header_count(line);
 }
 
-enum class BinaryLoad { Loaded, Unusable, TooMany };
-
 // lastgifo1.txt into the list when it holds `expected` whole records (the
-// text copy's count: a file of another save does not); the list stays
-// empty otherwise.
-BinaryLoad load_binary_list(const std::string& path, std::size_t expected,
-                            std::vector<GameRow>& games) {
+// text copy's count, already within kMaxListGames: a file of another save
+// does not); false, with the list empty, otherwise.
+bool load_binary_list(const std::string& path, std::size_t expected, std::vector<GameRow>& games) {
     games.clear();
     const auto size = platform::file_size(path);
-    if (!size || *size == 0 || *size % kGameRowSize != 0) return BinaryLoad::Unusable;
-    const std::uint64_t records = *size / kGameRowSize;
-    if (records > kMaxListGames) return BinaryLoad::TooMany;
-    if (records != expected) return BinaryLoad::Unusable;
+    if (!size || *size == 0 || *size % kGameRowSize != 0) return false;
+    if (*size / kGameRowSize != expected) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return BinaryLoad::Unusable;
+    if (!in) return false;
     // The records are read straight into the list: GameRow is the record.
-    games.resize(static_cast<std::size_t>(records));
+    games.resize(expected);
     in.read(reinterpret_cast<char*>(games.data()), static_cast<std::streamsize>(*size));
     bool ok = in.gcount() == static_cast<std::streamsize>(*size);
     for (std::size_t i = 0; ok && i < games.size(); ++i) ok = games[i].valid();
     if (!ok) games.clear();
-    return ok ? BinaryLoad::Loaded : BinaryLoad::Unusable;
+    return ok;
 }
 
 // The list taken from the rows of the table, in its order.
@@ -253,10 +248,8 @@ bool load_saved_list(Context& ctx, Progress& splash) {
             return true;
         }
         if (auto binaryPath = existing_file(folder + kBinaryListFile)) {
-            const auto loaded = load_binary_list(
-                *binaryPath, static_cast<std::size_t>(std::max(declared, 0)), ctx.games);
-            if (loaded == BinaryLoad::TooMany) return too_many(*binaryPath);
-            if (loaded == BinaryLoad::Loaded) {
+            if (load_binary_list(*binaryPath, static_cast<std::size_t>(std::max(declared, 0)),
+                                 ctx.games)) {
                 ctx.lastUniqueNumber = static_cast<int>(ctx.games.size());
                 // A table made afresh at start (it was damaged) is filled from
                 // the restored list rather than left empty until a rebuild.
