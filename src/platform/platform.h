@@ -145,7 +145,7 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     bool open(const std::string& path);              // false when the temporary file cannot be made
     bool write(const void* data, std::size_t size);  // false on a failed or short write
-    bool commit();                                   // false on failure; nothing is left behind
+    bool commit();                                   // false on failure; no temporary file is left
     void discard();
     bool is_open() const;
 
