@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include "frontend/startup.h"
-
 namespace tav::cli {
 
 // Each command lives in a cli_<name>.cpp of its own.
@@ -23,7 +21,6 @@ int usage_error(const char* command, const Args& args) {
 }
 
 std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until) {
-    check_readonly_marker(ctx);
     auto session = std::make_unique<Session>(ctx);
     if (!session->frontend.open_game_table()) return nullptr;
     session->frontend.start_up(until, Frontend::Welcome::No);

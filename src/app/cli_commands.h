@@ -27,9 +27,9 @@ struct Session {
     Frontend frontend;
 };
 
-// The read-only marker, the game table and the start-up up to `until`
-// (without the first start's welcome scan). Null when the table cannot be
-// opened (the reason is on stderr).
+// The game table and the start-up up to `until` (without the first start's
+// welcome scan); the read-only marker was checked before the command ran. Null when the table
+// cannot be opened (the reason is on stderr).
 std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until);
 
 // A command that takes no arguments was given some: says so, answers 2.

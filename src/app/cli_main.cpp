@@ -5,6 +5,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_host.h"
 #include "catalogue/builtin_data.h"
+#include "frontend/startup.h"
 #include "platform/platform.h"
 
 namespace {
@@ -49,6 +50,9 @@ int run(int argc, char** argv) {
         tav::Context ctx(programFolder, dialogs, progress);
         tav::platform::set_current_folder(ctx.programFolder);
         try {
+            // Here rather than in each command, so that none can write
+            // before the read-only marker is known.
+            tav::check_readonly_marker(ctx);
             return c.run(ctx, rest);
         } catch (const std::exception& e) {
             std::cerr << "tavrin-cli: " << e.what() << '\n';

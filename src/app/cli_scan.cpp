@@ -65,7 +65,10 @@ int cmd_scan_emulators(Context& ctx, const Args& args) {
     for (const auto& line : result.resultLines) std::cout << line << '\n';
     std::cout.flush();
     if (!result.found.empty() && !result.registrySaved) {
-        std::cerr << "tavrin-cli scan-emulators: emus.txt could not be saved\n";
+        std::cerr << "tavrin-cli scan-emulators: "
+                  << (ctx.flags.readonlymode ? "read-only mode: emus.txt was not saved"
+                                             : "emus.txt could not be saved")
+                  << '\n';
         return 1;
     }
     return 0;

@@ -19,6 +19,10 @@ namespace tav {
 
 namespace {
 
+constexpr const char* kUnstorableGamesMessage =
+    "The following game files were left out because their names contain a line break,\n"
+    "which Tavrin.exe cannot store in its game list: -\n\n";
+
 // MAME's list writes an apostrophe as a backquote.
 std::string apostrophes(std::string_view s) {
     std::string out(s);
@@ -95,9 +99,10 @@ bool add_mame_games(Context& ctx, int emulator, Progress& splash, AdditionalData
     });
 }
 
-bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data) {
+bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data,
+                     std::vector<std::string>* unstorable) {
     const std::string emuname = emulator_description(ctx, emulator);
-    return discover_other_games(ctx, emulator, splash, [&](const OtherGameFound& f) {
+    const auto add = [&](const OtherGameFound& f) {
         GameRow g;
         if (const auto details = data.find_game_names_entry(ctx, emulator, f.fileName)) {
             apply_details(g, *details);
@@ -112,7 +117,8 @@ bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalDat
         g.therompath = f.gameFolder;
         g.thefilesize = kilobytes(f.file.size);
         keep(ctx, g);
-    });
+    };
+    return discover_other_games(ctx, emulator, splash, add, unstorable);
 }
 
 std::string emulator_datafile_path(const Context& ctx, int emulator) {
@@ -135,6 +141,7 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
     const int count = static_cast<int>(ctx.registry.emurecarray.size());
     const int maximum = std::max(1, count);
     splash.start(maximum, std::string(), false);
+    std::vector<std::string> unstorable;
     if (!trim(ctx.registry.emurecarray.front().description).empty()) {
         for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
             splash.step(1);
@@ -144,11 +151,16 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
                 if (is_mame_emulator(ctx, k) && starts_with_y(rec.status))
                     add_mame_games(ctx, k, splash, data);
                 else
-                    add_other_games(ctx, k, splash, data);
+                    add_other_games(ctx, k, splash, data, &unstorable);
             } catch (...) {
             }
         }
     }
+    // Once for the whole scan, rather than storing names that would come back wrong.
+    if (!unstorable.empty() && !ctx.flags.loadcancelled)
+        ctx.dialogs.message(kUnstorableGamesMessage + bullet_list(unstorable) +
+                                "\n\nRename these files and scan for games again to include them.",
+                            Icon::Warning);
     cut_game_list(ctx.games);
 
     // A closed splash ends the program: the imports would only delay that.

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/additional_data.h"
 
@@ -34,9 +35,11 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash,
 
 // Appends the games of emulator `emulator` (1-based) to ctx.games: a MAME
 // build's sets, or another emulator's files. Clones are left out when
-// `hideclones` is on. Answer false when the load was cancelled.
+// `hideclones` is on. Answer false when the load was cancelled. Files left
+// out because their names hold a line break go to `unstorable` when given.
 bool add_mame_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data);
-bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data);
+bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data,
+                     std::vector<std::string>* unstorable = nullptr);
 
 // The data file of an emulator that the rebuild imports: its program folder
 // (absolute) + "Tavrin_exe_datafile_" + program name less extension + ".dat".

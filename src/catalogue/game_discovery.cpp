@@ -387,7 +387,7 @@ bool is_excluded_game_file(const eemurec& rec, std::string_view fileName) {
 }
 
 bool discover_other_games(Context& ctx, int emulator, Progress& progress,
-                          const OtherGameSink& found) {
+                          const OtherGameSink& found, std::vector<std::string>* unstorable) {
     const eemurec* stored = record(ctx, emulator);
     if (!stored) return true;
     // A copy: the sink may change the registry.
@@ -404,9 +404,12 @@ bool discover_other_games(Context& ctx, int emulator, Progress& progress,
         for (const auto& entry : platform::list_folder(folder)) {
             if (!entry.isDir && extension_matches(extensions, entry.name) &&
                 !exclusions.excludes(entry.name)) {
-                // A file that vanished since the listing is no game.
-                if (const auto facts = facts_of(files.status(entry.name)))
+                if (has_line_break(entry.name)) {
+                    if (unstorable) unstorable->push_back(held + entry.name);
+                } else if (const auto facts = facts_of(files.status(entry.name))) {
+                    // (A file that vanished since the listing is no game.)
                     found(OtherGameFound{held, entry.name, *facts});
+                }
             }
             if (load_cancelled(ctx, progress)) return false;
         }

@@ -141,10 +141,14 @@ bool is_excluded_game_file(const eemurec& rec, std::string_view fileName);
 
 // Game discovery for a non-MAME emulator `emulator` (1-based): every
 // matching file of every game folder, folder by folder in list order and
-// in file-system order within a folder. Pumps `progress` after each
-// directory entry; answers false when the load was cancelled.
+// in file-system order within a folder. A file whose name holds a line
+// break is no game (the list files could not give its name back); its
+// game folder entry + name is added to `unstorable` when given. Pumps
+// `progress` after each directory entry; answers false when the load was
+// cancelled.
 bool discover_other_games(Context& ctx, int emulator, Progress& progress,
-                          const OtherGameSink& found);
+                          const OtherGameSink& found,
+                          std::vector<std::string>* unstorable = nullptr);
 
 // Pumps the progress and notes a stop as a cancelled load; true when the
 // load is cancelled.

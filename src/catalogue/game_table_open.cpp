@@ -235,7 +235,8 @@ bool open_on_disk(Context& ctx, GameTable::Impl& t, const std::string& datPath,
 std::unique_ptr<GameTable> open_game_table(Context& ctx, const std::string& folderIn,
                                            const std::string& file) {
     const std::string folder = with_separator(folderIn);
-    make_folder(folder);
+    // In read-only mode not even TAVCFG itself is made: the table is held in memory.
+    if (!ctx.flags.readonlymode) make_folder(folder);
     const std::string datPath = folder + file;
     const std::string idxPath = index_file_of(folder, file);
     if (!ctx.flags.readonlymode) {

@@ -192,4 +192,28 @@ bool LineReader::next(std::string& line) {
     return true;
 }
 
+bool has_line_break(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string bullet_list(const std::vector<std::string>& names, std::size_t most) {
+    std::string text;
+    const std::size_t shown = std::min(names.size(), most);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += '\n';
+        text += "* ";
+        for (char c : names[i]) {
+            if (c == '\r')
+                text += "\\r";
+            else if (c == '\n')
+                text += "\\n";
+            else
+                text += c;
+        }
+    }
+    if (names.size() > shown)
+        text += "\n* ... and " + std::to_string(names.size() - shown) + " more";
+    return text;
+}
+
 }  // namespace tav

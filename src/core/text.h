@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -44,6 +45,13 @@ inline const char* yn(bool b) {
 
 // A fixed-capacity text field: keeps the first `capacity` characters.
 std::string cut(std::string_view s, std::size_t capacity);
+
+// True when the text holds a line break (CR or LF). A name with one cannot be
+// stored in the program's line-based files: it would come back as another name.
+bool has_line_break(std::string_view s);
+// Lines "* name" for a message, each CR and LF of a name shown as "\r" and
+// "\n"; past `most` names a last line tells how many more there are.
+std::string bullet_list(const std::vector<std::string>& names, std::size_t most = 20);
 
 // Splits a file's text into lines; accepts CR LF, LF and a lone CR at the
 // end of the last line. Never fails on arbitrary bytes.

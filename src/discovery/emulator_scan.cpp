@@ -13,6 +13,10 @@ namespace tav {
 
 namespace {
 
+constexpr const char* kUnstorableMessage =
+    "The following were left out of the emulator scan because their names contain a\n"
+    "line break, which Tavrin.exe cannot store in its emulator settings: -\n\n";
+
 // Excluded folders compare upper-cased, with one trailing separator.
 std::string folder_key(const std::string& folder) {
     return upper(with_separator(trim(folder)));
@@ -83,7 +87,9 @@ struct DriveWalk {
     const ScanObserver& observer;
     std::vector<std::string>& lines;
     const ExecutableIndex& index;
+    const std::string& programFolder;
     std::vector<FoundEmulator> found;
+    std::vector<std::string> unstorable;
     bool stopped = false;
 
     // The excluded folders' keys, worked out once for the whole walk.
@@ -112,11 +118,17 @@ struct DriveWalk {
                 // Without an extension only a program someone may run counts:
                 // data files named after an emulator are common here.
                 if (i >= 0 && (!bare || platform::is_executable_file(folder + entry.name))) {
-                    found.push_back({entry.name, folder, i});
-                    if (observer.emulatorsFound)
-                        observer.emulatorsFound(static_cast<int>(found.size()));
-                    add_line(lines, observer,
-                             "Found Emulator: " + entry.name + " in folder " + folder);
+                    // emus.txt would give back another folder. (A known
+                    // program's own name never holds a line break.)
+                    if (has_line_break(program_relative_path(folder, programFolder))) {
+                        unstorable.push_back(folder + entry.name);
+                    } else {
+                        found.push_back({entry.name, folder, i});
+                        if (observer.emulatorsFound)
+                            observer.emulatorsFound(static_cast<int>(found.size()));
+                        add_line(lines, observer,
+                                 "Found Emulator: " + entry.name + " in folder " + folder);
+                    }
                 }
             }
             if (pump_and_test(progress)) {
@@ -179,6 +191,14 @@ struct FolderWalk {
             if (relative.empty()) relative = program_relative_path(folder, ctx.programFolder);
             return relative;
         };
+        // A folder emus.txt cannot hold is named once, for the first file that counts.
+        bool unstorableNoted = false;
+        auto storable = [&]() {
+            if (!has_line_break(rel())) return true;
+            if (!unstorableNoted) result.unstorableFolders.push_back(folder);
+            unstorableNoted = true;
+            return false;
+        };
         for (const auto& e : platform::list_folder(folder)) {
             if (e.isDir) {
                 if (!e.isLink) {
@@ -188,9 +208,13 @@ struct FolderWalk {
                 if (stopped) return;
             } else {
                 const std::string extension = upper(file_extension(e.name));
-                if (is_picture(extension)) pictures.add(rel());
-                if (extension == "BAT") batches.add(rel());
-                if (extension_matches(extensions, e.name) && games.add(rel())) {
+                const bool picture = is_picture(extension);
+                const bool batch = extension == "BAT";
+                const bool game = extension_matches(extensions, e.name);
+                const bool counted = (picture || batch || game) && storable();
+                if (counted && picture) pictures.add(rel());
+                if (counted && batch) batches.add(rel());
+                if (counted && game && games.add(rel())) {
                     result.gameFolders.push_back(rel());
                     add_line(lines, observer,
                              "Found a game/rom folder for emulator \"" + entry.name + "\" \"" +
@@ -274,9 +298,11 @@ std::string unique_emulator_description(const Context& ctx, const std::string& n
 
 std::vector<FoundEmulator> find_known_executables(Context& ctx, const ScanOptions& options,
                                                   Progress& progress, const ScanObserver& observer,
-                                                  std::vector<std::string>& resultLines) {
+                                                  std::vector<std::string>& resultLines,
+                                                  std::vector<std::string>* unstorable) {
     static const ExecutableIndex index;
-    DriveWalk walk{options, progress, observer, resultLines, index, {}, false, {}};
+    DriveWalk walk{options,           progress, observer, resultLines, index,
+                   ctx.programFolder, {},       {},       false,       {}};
     for (const auto& item : options.excludedFolders) walk.excludedKeys.push_back(folder_key(item));
 
     // The start folder is found ignoring letter case, like every stored path.
@@ -286,6 +312,8 @@ std::vector<FoundEmulator> find_known_executables(Context& ctx, const ScanOption
     if (!real || !platform::folder_exists(*real) || platform::is_never_scanned_folder(*real))
         return {};
     walk.walk(with_separator(*real));
+    if (unstorable)
+        unstorable->insert(unstorable->end(), walk.unstorable.begin(), walk.unstorable.end());
     return std::move(walk.found);
 }
 
@@ -299,7 +327,8 @@ EmulatorFolders walk_emulator_folder(Context& ctx, const std::string& folder,
 }
 
 int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& progress,
-                            const ScanObserver& observer, std::vector<std::string>& resultLines) {
+                            const ScanObserver& observer, std::vector<std::string>& resultLines,
+                            std::vector<std::string>* unstorable) {
     const auto& catalogue = known_emulators();
     if (found.entry < 0 || found.entry >= static_cast<int>(catalogue.size())) return 0;
     const KnownEmulator& entry = catalogue[found.entry];
@@ -308,6 +337,9 @@ int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& 
         walk_emulator_folder(ctx, found.folder, entry, progress, observer, resultLines);
     // A walk cut short by Stop would register half the folders.
     if (progress.stop_requested()) return 0;
+    if (unstorable)
+        unstorable->insert(unstorable->end(), folders.unstorableFolders.begin(),
+                           folders.unstorableFolders.end());
 
     bool isNew = false;
     const int index = choose_record(ctx, found, isNew);
@@ -372,7 +404,8 @@ int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& 
 ScanResult run_emulator_scan(Context& ctx, const ScanOptions& options, Progress& progress,
                              const ScanObserver& observer, bool automatic) {
     ScanResult result;
-    result.found = find_known_executables(ctx, options, progress, observer, result.resultLines);
+    result.found = find_known_executables(ctx, options, progress, observer, result.resultLines,
+                                          &result.unstorable);
     result.stopped = progress.stop_requested();
 
     if (result.found.empty() || result.stopped) {
@@ -381,7 +414,8 @@ ScanResult run_emulator_scan(Context& ctx, const ScanOptions& options, Progress&
         // A stopped scan leaves the registry as it was, in memory as on disk.
         const EmulatorRegistry before = ctx.registry;
         for (const auto& found : result.found) {
-            register_found_emulator(ctx, found, progress, observer, result.resultLines);
+            register_found_emulator(ctx, found, progress, observer, result.resultLines,
+                                    &result.unstorable);
             if (progress.stop_requested()) {
                 result.stopped = true;
                 break;
@@ -407,7 +441,14 @@ ScanResult run_emulator_scan(Context& ctx, const ScanOptions& options, Progress&
         }
     }
     // Stop clears the results before the log is written.
-    if (result.stopped) result.resultLines.clear();
+    if (result.stopped) {
+        result.resultLines.clear();
+        result.unstorable.clear();
+    }
+    if (!result.unstorable.empty())
+        ctx.dialogs.message(kUnstorableMessage + bullet_list(result.unstorable) +
+                                "\n\nRename them and scan again to include them.",
+                            Icon::Warning);
     log_scan_results(ctx, options.saveScanLog, result.resultLines, automatic);
     return result;
 }

@@ -43,6 +43,9 @@ struct EmulatorFolders {
     std::vector<std::pair<std::string, int>> gameCounts;
     std::vector<std::pair<std::string, int>> pictureCounts;
     std::vector<std::pair<std::string, int>> batchCounts;
+    // Folders (absolute) that held such files but whose stored form would
+    // hold a line break: left out of the lists above.
+    std::vector<std::string> unstorableFolders;
 };
 
 struct ScanResult {
@@ -50,6 +53,9 @@ struct ScanResult {
     std::vector<FoundEmulator> found;      // in the order found
     std::vector<std::string> resultLines;  // as the dialog shows them (empty after a stop)
     bool registrySaved = false;            // emus.txt written and loaded again
+    // Programs and folders (absolute) left out because a line break in their
+    // names cannot be stored in emus.txt; the user was told once.
+    std::vector<std::string> unstorable;
     // The record the options window makes current afterwards (1-based, 0 when
     // nothing was registered) and its label "EMU (n of count) Description".
     int currentRecord = 0;
@@ -59,7 +65,8 @@ struct ScanResult {
 // The whole Start Scan: drive walk from options.initialFolder, registration
 // of every executable found, save and reload of the registry, then the log
 // (log_scan_results). Shows kNoEmulatorsFoundMessage when nothing was found
-// or the walk was stopped. Calls progress.pump() after every directory entry
+// or the walk was stopped, and one message listing the programs and folders
+// left out because their names hold a line break. Calls progress.pump() after every directory entry
 // and ends soon after progress.stop_requested(); a stopped scan registers
 // nothing further and saves nothing. `automatic` (the first start) shows no
 // log message.
@@ -77,14 +84,18 @@ bool is_excluded_folder(const ScanOptions& options, const std::string& folder);
 // executable). Never follows a link to a folder; skips unreadable folders;
 // never lists the system's own views (platform::is_never_scanned_folder),
 // whatever the exclusion choice says.
-// Adds "Found Emulator: <file> in folder <folder>" to `resultLines`.
+// Adds "Found Emulator: <file> in folder <folder>" to `resultLines`. A
+// program whose stored folder or name would hold a line break is not found
+// but added (absolute) to `unstorable` when given.
 std::vector<FoundEmulator> find_known_executables(Context& ctx, const ScanOptions& options,
                                                   Progress& progress, const ScanObserver& observer,
-                                                  std::vector<std::string>& resultLines);
+                                                  std::vector<std::string>& resultLines,
+                                                  std::vector<std::string>* unstorable = nullptr);
 
 // The folder walk of one emulator from `folder` (absolute), all sub-folders
 // but the never-scanned ones, no exclusions; adds a "Found a game/rom folder
-// ..." line per new game folder.
+// ..." line per new game folder. Folders whose stored form would hold a
+// line break go to `unstorableFolders` instead.
 EmulatorFolders walk_emulator_folder(Context& ctx, const std::string& folder,
                                      const KnownEmulator& entry, Progress& progress,
                                      const ScanObserver& observer,
@@ -92,9 +103,11 @@ EmulatorFolders walk_emulator_folder(Context& ctx, const std::string& folder,
 
 // Registers (or updates) the record of one found executable in
 // ctx.registry; answers its 1-based number, 0 when it could not be added.
-// Does not save the registry.
+// Does not save the registry. The folders left out for a line break are
+// added to `unstorable` when given.
 int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& progress,
-                            const ScanObserver& observer, std::vector<std::string>& resultLines);
+                            const ScanObserver& observer, std::vector<std::string>& resultLines,
+                            std::vector<std::string>* unstorable = nullptr);
 
 // `name`, or name + "(2)", "(3)" ... : the first no record has as its
 // description (trimmed, ignoring letter case).

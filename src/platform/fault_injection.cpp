@@ -12,7 +12,7 @@ namespace tav::platform {
 
 namespace {
 
-enum class Kind { Listing, Writing, Opening };
+enum class Kind { Listing, Writing, Opening, Syncing };
 
 struct Fault {
     std::size_t owner;
@@ -95,6 +95,11 @@ FaultInjection& FaultInjection::opening_fails(const std::string& file) {
     return *this;
 }
 
+FaultInjection& FaultInjection::syncing_fails(const std::string& folder) {
+    add(owner_, Kind::Syncing, folder);
+    return *this;
+}
+
 }  // namespace testing
 
 namespace faults {
@@ -112,6 +117,11 @@ bool writing_fails_for(const std::string& path) {
 bool opening_fails(const std::string& file) {
     if (registry.active.load(std::memory_order_relaxed) == 0) return false;
     return has_fault(Kind::Opening, normal_form(file));
+}
+
+bool syncing_fails(const std::string& folder) {
+    if (registry.active.load(std::memory_order_relaxed) == 0) return false;
+    return has_fault(Kind::Syncing, normal_form(folder));
 }
 
 }  // namespace faults

@@ -30,6 +30,10 @@ public:
     FaultInjection& writing_fails(const std::string& folder);
     // The file cannot be opened for reading: read_file answers CannotOpen.
     FaultInjection& opening_fails(const std::string& file);
+    // Flushing `folder` itself to disk fails, as an I/O error would, after a
+    // file was renamed into it: replace_file_atomically and
+    // AtomicFileWriter::commit answer failure.
+    FaultInjection& syncing_fails(const std::string& folder);
 
 private:
     std::size_t owner_;
@@ -45,6 +49,7 @@ bool listing_fails(const std::string& folder);
 // `path` names an entry to create, replace, rename or remove: its folder counts.
 bool writing_fails_for(const std::string& path);
 bool opening_fails(const std::string& file);
+bool syncing_fails(const std::string& folder);
 
 }  // namespace faults
 

@@ -99,8 +99,10 @@ bool create_folder(const std::string& path);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);
 
-// Writes `contents` to a temporary file beside `path`, flushes it and renames
-// it over `path`, so a crash leaves either the old or the new file.
+// Writes `contents` to a temporary file beside `path`, flushes it, renames
+// it over `path` and flushes the folder, so a crash or a power loss leaves
+// either the old or the new file. False also when only that last flush
+// failed: the new file is in place but may not survive a power loss.
 bool replace_file_atomically(const std::string& path, const std::string& contents);
 
 // How reading a whole file went.
@@ -135,10 +137,12 @@ private:
 // one left behind is the remains of a save that never finished.
 bool is_unfinished_save_name(std::string_view name);
 
-// Streams a new file into a temporary file beside `path`; commit() flushes it
-// and renames it over `path`, so a crash or a failed write never leaves a torn
-// file. An uncommitted writer removes its temporary file when destroyed. The
-// new file gets the usual permissions, not those of a file it replaces. An
+// Streams a new file into a temporary file beside `path`; commit() flushes it,
+// renames it over `path` and flushes the folder, so a crash, a power loss or a
+// failed write never leaves a torn file (commit answers false when the folder
+// flush fails, as replace_file_atomically does). An uncommitted writer removes
+// its temporary file when destroyed. The new file gets the usual permissions,
+// not those of a file it replaces. An
 // existing file or folder of the path is found ignoring case.
 class AtomicFileWriter {
 public:
@@ -148,7 +152,7 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     bool open(const std::string& path);              // false when the temporary file cannot be made
     bool write(const void* data, std::size_t size);  // false on a failed or short write
-    bool commit();                                   // false on failure; nothing is left behind
+    bool commit();                                   // false on failure; no temporary file is left
     void discard();
     bool is_open() const;
 

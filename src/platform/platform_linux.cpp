@@ -305,6 +305,29 @@ bool rename_file(const std::string& from, const std::string& to) {
            ::rename(real->c_str(), to.c_str()) == 0;
 }
 
+namespace {
+
+// A rename is recorded in its folder, which is flushed on its own: without
+// this a power loss may bring the old file back, or lose a new one. A file
+// system that cannot flush a folder (EINVAL) has nothing more to offer.
+bool sync_folder(const std::string& folder) {
+    const std::string path = folder.empty() ? std::string(".") : folder;
+    if (faults::syncing_fails(path)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+// The folder part of a path, with its trailing separator; empty for a bare name.
+std::string folder_part(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 bool replace_file_atomically(const std::string& path, const std::string& contents) {
     // Replace the file under the name it already has, whatever its case.
     std::string target = path;
@@ -344,8 +367,11 @@ bool replace_file_atomically(const std::string& path, const std::string& content
     ::fchmod(fd, mode);
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return sync_folder(folder);
 }
 
 ReadResult read_file(const std::string& path, std::string& out) {
@@ -474,7 +500,7 @@ bool AtomicFileWriter::commit() {
     if (ok && ::rename(f.tmp.c_str(), f.target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(f.tmp.c_str());
     f.tmp.clear();
-    return ok;
+    return ok && sync_folder(folder_part(f.target));
 }
 
 void AtomicFileWriter::discard() {

@@ -133,5 +133,15 @@ TEST(LineReader, AcceptsCrLfLfAndATrailingCr) {
     EXPECT_EQ(lines_of(binary + "\r\nz"), (V{binary, "z"}));
 }
 
+TEST(BulletList, ShowsLineBreaksAndCountsWhatIsNotListed) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(bullet_list({}), "");
+    EXPECT_EQ(bullet_list(V{"a\nb", "c\rd"}), "* a\\nb\n* c\\rd");
+    EXPECT_EQ(bullet_list(V{"a", "b", "c", "d"}, 2), "* a\n* b\n* ... and 2 more");
+    EXPECT_EQ(bullet_list(V{"a", "b"}, 2), "* a\n* b");
+    EXPECT_TRUE(has_line_break("x\r"));
+    EXPECT_FALSE(has_line_break("x\ty z"));
+}
+
 }  // namespace
 }  // namespace tav

@@ -461,6 +461,39 @@ TEST_F(EmulatorScanTest, ReadOnlyModeKeepsTheScanInMemory) {
     EXPECT_EQ(records()[0].description, "MAME Emulator");
 }
 
+// emus.txt would turn a line break into a blank and name a folder that does
+// not exist: such programs and folders are left out and named once.
+TEST_F(EmulatorScanTest, NamesWithALineBreakAreLeftOutAndNamedOnce) {
+    write_program(folder, "drive/good/mame");
+    write_files(folder, "drive/good/roms/", {"pacman.zip"});
+    write_files(folder, "drive/good/new\nroms/", {"galaga.zip", "snap.png"});
+    write_program(folder, "drive/bad\rfolder/x64");
+    write_files(folder, "drive/bad\rfolder/games/", {"a.d64"});
+    const ScanResult r = scan();
+    ASSERT_TRUE(r.registrySaved);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].description, "MAME Emulator");
+    EXPECT_EQ(records()[0].gamefolders, (std::vector<std::string>{"drive/good/roms/"}));
+    EXPECT_TRUE(records()[0].screenshotfolders.empty());
+    EXPECT_EQ(r.unstorable,
+              (std::vector<std::string>{drive() + "bad\rfolder/x64", drive() + "good/new\nroms/"}));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "The following were left out of the emulator scan because their names contain a\n"
+              "line break, which Tavrin.exe cannot store in its emulator settings: -\n"
+              "\n"
+              "* " +
+                  drive() +
+                  "bad\\rfolder/x64\n"
+                  "* " +
+                  drive() +
+                  "good/new\\nroms/\n"
+                  "\n"
+                  "Rename them and scan again to include them.");
+    EXPECT_EQ(dialogs.shown[0].icon, Icon::Warning);
+    for (const auto& line : r.resultLines) EXPECT_FALSE(has_line_break(line)) << line;
+}
+
 TEST_F(EmulatorScanTest, TheObserverSeesFoldersCountAndLines) {
     write_program(folder, "drive/a/mame");
     write_program(folder, "drive/b/x64");

@@ -72,8 +72,13 @@ LaunchTest::~LaunchTest() {
 std::string LaunchTest::install_standin(const std::string& rel) {
     const fs::path target = fs::path(folder.path()) / rel;
     fs::create_directories(target.parent_path());
-    fs::copy_file(TAVRIN_STANDIN_PATH, target, fs::copy_options::overwrite_existing);
-    ::chmod(target.c_str(), 0755);
+    // Copied under another name, closed, then renamed into place: the
+    // stand-in of an earlier case may still run from `target`, and a running
+    // program cannot be written ("Text file busy").
+    const fs::path copy = target.string() + ".new";
+    fs::copy_file(TAVRIN_STANDIN_PATH, copy, fs::copy_options::overwrite_existing);
+    ::chmod(copy.c_str(), 0755);
+    fs::rename(copy, target);
     return target.string();
 }
 

@@ -1,9 +1,12 @@
 // The launch end to end: games of the settings' MAME and of registry
 // emulators start the stand-in emulator, which records what it got.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "config/mame_options.h"
@@ -33,6 +36,31 @@ protected:
         ctx->mameOptions.loadedKey = "?";
     }
 };
+
+// A case after another installs the stand-in again while the one started
+// before may still run from the same path.
+TEST_F(GameLaunchTest, TheStandInIsInstalledOverARunningOne) {
+    const std::string program = install_standin("MAME/mame");
+    // A program that stays running from that path.
+    fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing);
+    const std::vector<std::string> args = {program, "30"};
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    std::string error;
+    try {
+        install_standin("MAME/mame");
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(fs::file_size(program), fs::file_size(TAVRIN_STANDIN_PATH));
+    EXPECT_EQ(platform::list_folder(folder.path() + "MAME/").size(), 1u);
+}
 
 TEST_F(GameLaunchTest, AMameGameStartsInTheMameFolderWithItsCommandLine) {
     setup_mame();

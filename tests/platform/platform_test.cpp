@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 
 namespace tav::platform {
 namespace {
 
 using test::TempFolder;
+using testing::FaultInjection;
 
 TEST(CaseInsensitiveLookup, FindsRealNamesOfEveryComponent) {
     TempFolder t;
@@ -56,6 +58,35 @@ TEST(AtomicReplace, KeepsTheExistingNameAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(t.exists("settings.txt"));
     EXPECT_EQ(list_folder(t.path()).size(), 1u);
     EXPECT_FALSE(replace_file_atomically(t.path() + "nofolder/x.txt", "y"));
+}
+
+// The rename is only durable once the folder is flushed too; when that
+// fails the new file is in place but the caller must not be told it is safe.
+TEST(AtomicReplace, AFolderThatCannotBeFlushedIsReportedAfterTheRename) {
+    TempFolder t;
+    t.write("Data/old.txt", "old");
+    const std::string folder = t.path() + "Data/";
+    {
+        FaultInjection faults;
+        faults.syncing_fails(folder);
+        EXPECT_FALSE(replace_file_atomically(folder + "old.txt", "new"));
+        EXPECT_EQ(t.read("Data/old.txt"), "new");
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.open(folder + "streamed.txt"));
+        ASSERT_TRUE(w.write("x", 1));
+        EXPECT_FALSE(w.commit());
+        EXPECT_EQ(t.read("Data/streamed.txt"), "x");
+        // No temporary file is left behind either way.
+        EXPECT_EQ(list_folder(folder).size(), 2u);
+        // Another folder is flushed as usual.
+        EXPECT_TRUE(replace_file_atomically(t.path() + "beside.txt", "x"));
+    }
+    EXPECT_TRUE(replace_file_atomically(folder + "old.txt", "newer"));
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.open(folder + "streamed.txt"));
+    ASSERT_TRUE(w.write("y", 1));
+    EXPECT_TRUE(w.commit());
+    EXPECT_EQ(t.read("Data/streamed.txt"), "y");
 }
 
 TEST(InstanceGuard, OnlyOneHolderPerFolder) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -121,7 +122,8 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeo
     return true;
 }
 
-CliRun run_program(const std::string& program, const std::vector<std::string>& args) {
+CliRun run_program(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment) {
     CliRun r;
     TempFolder scratch;
     const std::string outFile = scratch.path() + "out";
@@ -137,8 +139,22 @@ CliRun run_program(const std::string& program, const std::vector<std::string>& a
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(),
+                        [&](const std::string& n) { return n.rfind(name, 0) == 0; });
+        if (!replaced) entries.push_back(entry);
+    }
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (auto& e : entries) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return r;
     int status = 0;
@@ -151,10 +167,12 @@ CliRun run_program(const std::string& program, const std::vector<std::string>& a
 }
 
 CliRun run_cli(const std::string& cli, const std::string& programFolder,
-               const std::vector<std::string>& args) {
+               const std::vector<std::string>& args, const std::string& desktop) {
     std::vector<std::string> all = {"--program-folder", programFolder};
     all.insert(all.end(), args.begin(), args.end());
-    return run_program(cli, all);
+    if (!desktop.empty()) return run_program(cli, all, {"XDG_DESKTOP_DIR=" + desktop});
+    const TempFolder ownDesktop;
+    return run_program(cli, all, {"XDG_DESKTOP_DIR=" + ownDesktop.path()});
 }
 
 ProgramTest::ProgramTest() : oldCwd_(platform::current_folder()) {

@@ -100,12 +100,17 @@ struct CliRun {
     std::string err;
 };
 
-// Runs `program` with `args` (no shell), capturing both output streams.
-CliRun run_program(const std::string& program, const std::vector<std::string>& args);
+// Runs `program` with `args` (no shell), capturing both output streams. The
+// environment is the test's own, with the "NAME=value" entries of
+// `environment` added or replacing those of the same name.
+CliRun run_program(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {});
 
-// Runs the built tavrin-cli (its path in `cli`) over a program folder.
+// Runs the built tavrin-cli (its path in `cli`) over a program folder, with
+// `desktop` as its desktop folder; by default an empty one of its own, so
+// that no read-only marker of the machine applies.
 CliRun run_cli(const std::string& cli, const std::string& programFolder,
-               const std::vector<std::string>& args);
+               const std::vector<std::string>& args, const std::string& desktop = {});
 
 // A test with its own program folder, a context over it, and the working
 // folder set to the program folder as the program runs.
