@@ -161,6 +161,16 @@ bool folder_exists(const std::string& path) {
     return real && stat_path(*real, st) && S_ISDIR(st.st_mode);
 }
 
+PathKind path_kind(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(trim_trailing_seps(path).c_str(), &st) != 0)
+        return PathKind::Missing;
+    if (S_ISLNK(st.st_mode)) return PathKind::Link;
+    if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    return PathKind::Other;
+}
+
 std::string absolute_path(const std::string& path) {
     if (path.empty()) return {};
     std::string full = path.front() == '/' ? path : current_folder() + path;

@@ -127,6 +127,29 @@ TEST(SameFile, FollowsCaseAndLinksNotText) {
     EXPECT_FALSE(same_file(a, t.path() + "Dir/missing.txt"));
 }
 
+TEST(PathKind, TellsWhatIsThereWithoutFollowingALinkAtTheEnd) {
+    TempFolder t;
+    const auto f = t.write("Dir/file.txt", "x");
+    ASSERT_EQ(::symlink((t.path() + "Dir").c_str(), (t.path() + "dirlink").c_str()), 0);
+    ASSERT_EQ(::symlink("gone", (t.path() + "broken").c_str()), 0);
+    ASSERT_EQ(::mkfifo((t.path() + "fifo").c_str(), 0600), 0);
+    const std::pair<std::string, PathKind> cases[] = {
+        {"Dir/file.txt", PathKind::File},
+        {"Dir", PathKind::Folder},
+        {"Dir/", PathKind::Folder},
+        {"dirlink", PathKind::Link},
+        {"dirlink/", PathKind::Link},  // a trailing separator does not follow it
+        {"broken", PathKind::Link},
+        {"fifo", PathKind::Other},
+        {"dir/file.txt", PathKind::Missing},  // exact names only
+        {"Dir/missing", PathKind::Missing},
+        // Folders on the way are followed: the caller checks each step.
+        {"dirlink/file.txt", PathKind::File},
+    };
+    for (const auto& [rel, kind] : cases) EXPECT_EQ(path_kind(t.path() + rel), kind) << rel;
+    EXPECT_EQ(path_kind(""), PathKind::Missing);
+}
+
 TEST(FileSystemId, SameForNeighboursAndMissingForMissing) {
     TempFolder t;
     const auto f = t.write("f.txt", "x");
