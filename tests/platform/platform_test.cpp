@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "support/test_support.h"
 
 namespace tav::platform {
@@ -74,6 +78,54 @@ TEST(DesktopFolder, FollowsXdg) {
         set_env("XDG_DESKTOP_DIR", *old);
     else
         ::unsetenv("XDG_DESKTOP_DIR");
+}
+
+// Sets an environment variable (or unsets it, for nullopt) while it lives.
+class EnvSetting {
+public:
+    EnvSetting(std::string name, const std::optional<std::string>& value)
+        : name_(std::move(name)), old_(get_env(name_)) {
+        set(value);
+    }
+    ~EnvSetting() { set(old_); }
+
+private:
+    void set(const std::optional<std::string>& value) {
+        if (value)
+            set_env(name_, *value);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DesktopFolder, ReadsUserDirsAsXdgUserDirsDoes) {
+    TempFolder t;
+    EnvSetting desktop("XDG_DESKTOP_DIR", std::nullopt);
+    EnvSetting config("XDG_CONFIG_HOME", t.path() + "config");
+    EnvSetting home("HOME", "/home/ann");
+    const std::pair<std::string, std::string> cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", "/home/ann/Bureau/"},
+        {"XDG_DESKTOP_DIR=\"/srv/Desk\"\n", "/srv/Desk/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/\"\n", "/home/ann/"},
+        // Written on Windows: the CR after the value is no part of it.
+        {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\r\n", "/home/ann/Schreibtisch/"},
+        {"  XDG_DESKTOP_DIR = \"$HOME/My\\ \\\"Desk\\\"\"\n", "/home/ann/My \"Desk\"/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/First\"\nXDG_DESKTOP_DIR=\"$HOME/Last\"\n", "/home/ann/Last/"},
+        // Values xdg-user-dirs does not support fall back to ~/Desktop.
+        {"XDG_DESKTOP_DIR=\"Relative\"\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=\"$HOMEWORK/x\"\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=\"/unclosed\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=/unquoted\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=\"\"\n", "/home/ann/Desktop/"},
+        {std::string("XDG_DESKTOP_DIR=\"/a\0b\"\n", 23), "/home/ann/Desktop/"},
+        {"", "/home/ann/Desktop/"},
+    };
+    for (const auto& [text, expected] : cases) {
+        t.write("config/user-dirs.dirs", text);
+        EXPECT_EQ(desktop_folder(), expected) << text;
+    }
 }
 
 TEST(AtomicFileWriter, StreamsIntoTheFileOnlyOnCommit) {
