@@ -14,7 +14,7 @@ packages=(
   libxcb1-dev xdg-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
-  clang-format
+  clang-format clang libclang-rt-14-dev
   imagemagick netpbm
 )
 missing=()

@@ -113,35 +113,57 @@ std::optional<std::vector<Entry>> read_entries(zip_t* z) {
     return entries;
 }
 
-// The real folder for `parts` (all of them) inside `base`, made where
-// missing; existing folders are found ignoring case. nullopt when a part
-// is a file or cannot be made.
-std::optional<std::string> ensure_folders(const std::string& base,
-                                          const std::vector<std::string>& parts,
-                                          std::size_t count) {
+// Where an entry lands: its folder as on disk (with a trailing separator)
+// and the existing file of its name, found ignoring case, that it replaces.
+struct Landing {
+    std::string folder;
+    std::optional<std::string> replaced;
+};
+
+// Follows the entry's folders down from `base`, each found ignoring case,
+// without ever passing through a symbolic link: each step is looked at
+// itself, never through a link. Missing folders are made when `make`, else
+// only named. nullopt when a step is a link, a file or cannot be made, or
+// when a folder holds the place of the entry's file. A link in place of the
+// file is fine: the file replaces the link, never what it points to.
+std::optional<Landing> find_landing(const std::string& base, const Entry& e, bool make) {
+    const std::size_t folders = e.isDir ? e.parts.size() : e.parts.size() - 1;
     std::string cur = base;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string next = cur + parts[i];
-        if (auto real = platform::find_existing(next)) {
-            if (!platform::folder_exists(*real)) return std::nullopt;
+    bool missing = false;
+    for (std::size_t i = 0; i < folders; ++i) {
+        const std::string next = cur + e.parts[i];
+        const auto real = missing ? std::nullopt : platform::find_existing(next);
+        if (real) {
+            if (platform::path_kind(*real) != platform::PathKind::Folder) return std::nullopt;
             cur = with_separator(*real);
-        } else if (platform::create_folder(next)) {
-            cur = next + platform::kSep;
-        } else {
-            return std::nullopt;
+            continue;
         }
+        if (make && !platform::create_folder(next)) return std::nullopt;
+        missing = !make;
+        cur = next + platform::kSep;
     }
-    return cur;
+    Landing landing{cur, std::nullopt};
+    if (e.isDir || missing) return landing;
+    if (auto real = platform::find_existing(cur + e.parts.back())) {
+        if (platform::path_kind(*real) == platform::PathKind::Folder) return std::nullopt;
+        landing.replaced = std::move(*real);
+    }
+    return landing;
 }
 
-// Writes one entry through a temporary file; false on any read or write
-// error, or when the entry holds more than it declared.
-bool extract_entry(zip_t* z, const Entry& e, const std::string& path) {
+// Writes one file entry to a temporary file beside its place and renames it
+// into place only once it is complete and its CRC checked, so a failing
+// entry leaves the file it would replace as it was. False on any read or
+// write error, or when the entry holds more than it declared.
+bool extract_entry(zip_t* z, const Entry& e, const Landing& landing) {
     ZipFile file;
     file.f = zip_fopen_index(z, e.index, 0);
     if (!file.f) return false;
+    const std::string& name = e.parts.back();
+    const std::string path = landing.folder + name;
+    // The writer replaces the existing file under the name it has.
     platform::AtomicFileWriter out;
-    if (!out.open(path)) return false;
+    if (!out.open(landing.replaced.value_or(path))) return false;
     std::array<char, 65536> buf;
     zip_uint64_t written = 0;
     for (;;) {
@@ -152,10 +174,14 @@ bool extract_entry(zip_t* z, const Entry& e, const std::string& path) {
         if (written > e.size) return false;
         if (!out.write(buf.data(), static_cast<std::size_t>(n))) return false;
     }
+    // Closing checks the CRC of what was read.
     const int closed = zip_fclose(file.f);
     file.f = nullptr;
-    if (closed != 0) return false;
-    return out.commit();
+    if (closed != 0 || !out.commit()) return false;
+    // The file takes the entry's letter case; the content is already safe.
+    if (landing.replaced && file_part(*landing.replaced) != name)
+        return platform::rename_file(*landing.replaced, path);
+    return true;
 }
 
 // The extraction; `first` receives the first entry when there is one.
@@ -176,39 +202,33 @@ int extract_into(Context& ctx, const std::string& archive, const std::string& fo
     if (auto real = platform::find_existing(folder); real && platform::folder_exists(*real))
         folder = with_separator(*real);
 
-    // The space check comes before anything is touched, so that giving up
-    // loses no file; files about to be replaced count as space to come.
+    // Every entry's place is checked before anything is touched, so that an
+    // archive refused (a link or a file in the way) or given up for lack of
+    // space loses no file. Files about to be replaced count as space to come.
     double neededBytes = 0;
     double replacedBytes = 0;
-    std::vector<std::string> replaced;
     for (const Entry& e : *entries) {
+        const auto landing = find_landing(folder, e, false);
+        if (!landing) return -1;
         if (e.isDir) continue;
         neededBytes += static_cast<double>(e.size);
-        const std::string path = folder + join(e.parts);
-        if (auto real = platform::find_existing(path); real && platform::file_exists(*real)) {
-            replacedBytes += static_cast<double>(file_size_bytes(*real));
-            replaced.push_back(*real);
-        }
+        if (landing->replaced &&
+            platform::path_kind(*landing->replaced) == platform::PathKind::File)
+            replacedBytes += static_cast<double>(file_size_bytes(*landing->replaced));
     }
     const FreeSpaceProbe probe = [&](const std::string& f) {
         return disk_free(f, 1) + replacedBytes / 1048576.0;
     };
     if (!confirm_space_for_extraction(ctx, archive, folder, neededBytes / 1048576.0, probe))
         return -1;
-    // Files of the same names go first, whatever their attributes.
-    for (const std::string& path : replaced) {
-        platform::set_read_only(path, false);
-        platform::remove_file(path);
-    }
 
     if (!make_folder(folder)) return -1;
     int extracted = 0;
     for (const Entry& e : *entries) {
-        const std::size_t folderParts = e.isDir ? e.parts.size() : e.parts.size() - 1;
-        const auto dir = ensure_folders(folder, e.parts, folderParts);
-        if (!dir) return -1;
+        const auto landing = find_landing(folder, e, true);
+        if (!landing) return -1;
         if (!e.isDir) {
-            if (!extract_entry(za.z, e, *dir + e.parts.back())) return -1;
+            if (!extract_entry(za.z, e, *landing)) return -1;
             ++extracted;
         }
         ctx.progress.pump();
@@ -287,14 +307,18 @@ bool extract_single_file(Context& ctx, const std::string& archive, const std::st
             if (!folder) return false;
             const std::string target = with_separator(*folder) + file_part(wanted);
             const std::string extracted = with_separator(*folder) + join(first->parts);
-            // Another file already under the target name (in any case) makes
-            // way, so that exactly one file of that name remains.
-            if (auto existing = platform::find_existing(target);
-                existing && *existing != target && !platform::same_file(*existing, extracted)) {
+            // Another file already under the target name (in another case)
+            // makes way once the new one is in place, so that exactly one
+            // file of that name remains and a failed rename loses neither.
+            const auto existing = platform::find_existing(target);
+            const bool other =
+                existing && *existing != target && !platform::same_file(*existing, extracted);
+            if (!platform::rename_file(extracted, target)) return false;
+            if (other) {
                 platform::set_read_only(*existing, false);
                 platform::remove_file(*existing);
             }
-            return platform::rename_file(extracted, target);
+            return true;
         }
         if (copyWhenNotZip) {
             int code = 0;

@@ -15,11 +15,15 @@ bool is_zip(Context& ctx, const std::string& path);
 
 // Extracts every entry of `archive` into `folder` (made when missing, one
 // level), creating the sub-folders the entry names hold inside it and
-// replacing files of the same names, read-only or not. Asks the user when
-// space is short. Answers the number of files extracted, or -1 when the user
-// gave up, the archive cannot be read, or any entry would land outside the
-// folder (an absolute name, a ".." step or a symbolic link): such an archive
-// is refused whole, before anything is touched.
+// replacing files of the same names, read-only or not. Each file is written
+// under a temporary name beside its place and renamed into place once
+// complete and checked, so an entry that fails leaves the file it would have
+// replaced as it was. Asks the user when space is short. Answers the number
+// of files extracted, or -1 when the user gave up, the archive cannot be
+// read, an entry fails, or any entry would land outside the folder (an
+// absolute name, a ".." step, a symbolic link entry, or a path through a
+// symbolic link inside the folder) or on a folder: such an archive is
+// refused whole, before anything is touched.
 int extract_archive(Context& ctx, const std::string& archive, const std::string& folder);
 
 // For a zip: extracts it into the folder of `targetFile` and renames the

@@ -60,6 +60,12 @@ private:
 bool file_exists(const std::string& path);    // case-insensitive, a file
 bool folder_exists(const std::string& path);  // case-insensitive, a folder
 
+// What is at exactly `path` (no letter-case lookup), a symbolic link at its
+// end not followed: checking each step of a path in turn walks a tree
+// without ever passing through a link.
+enum class PathKind { Missing, File, Folder, Link, Other };
+PathKind path_kind(const std::string& path);
+
 // Short (8.3) path: the absolute real path when it exists, else empty.
 std::string short_path(const std::string& path);
 

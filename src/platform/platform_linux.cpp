@@ -161,6 +161,16 @@ bool folder_exists(const std::string& path) {
     return real && stat_path(*real, st) && S_ISDIR(st.st_mode);
 }
 
+PathKind path_kind(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(trim_trailing_seps(path).c_str(), &st) != 0)
+        return PathKind::Missing;
+    if (S_ISLNK(st.st_mode)) return PathKind::Link;
+    if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    return PathKind::Other;
+}
+
 std::string absolute_path(const std::string& path) {
     if (path.empty()) return {};
     std::string full = path.front() == '/' ? path : current_folder() + path;
@@ -244,6 +254,50 @@ std::optional<DiskSpace> disk_space(const std::string& path) {
     return ds;
 }
 
+namespace {
+
+// The desktop folder a user-dirs.dirs file names, read as xdg-user-dirs reads
+// it: a line XDG_DESKTOP_DIR="$HOME/<path>" or XDG_DESKTOP_DIR="/<path>",
+// backslash escaping the next character; other values are not supported and
+// are skipped. The last such line counts. Empty when there is none.
+std::string user_dirs_desktop(std::istream& in, const std::string& home) {
+    const std::string key = "XDG_DESKTOP_DIR";
+    std::string found;
+    std::string line;
+    while (std::getline(in, line)) {
+        // A NUL ends the line, as for any reader of C strings.
+        line.resize(std::strlen(line.c_str()));
+        std::size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line.compare(i, key.size(), key) != 0) continue;
+        i = line.find_first_not_of(" \t", i + key.size());
+        if (i == std::string::npos || line[i] != '=') continue;
+        i = line.find_first_not_of(" \t", i + 1);
+        if (i == std::string::npos || line[i] != '"') continue;
+        ++i;
+        std::string value;
+        if (line.compare(i, 6, "$HOME/") == 0) {
+            if (home.empty()) continue;
+            value = home + '/';
+            i += 6;
+        } else if (i >= line.size() || line[i] != '/') {
+            continue;
+        }
+        bool closed = false;
+        for (; i < line.size(); ++i) {
+            if (line[i] == '"') {
+                closed = true;
+                break;
+            }
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            value += line[i];
+        }
+        if (closed) found = std::move(value);
+    }
+    return found;
+}
+
+}  // namespace
+
 std::string desktop_folder() {
     // XDG: $XDG_DESKTOP_DIR, then user-dirs.dirs, then ~/Desktop.
     auto home = get_env("HOME").value_or("");
@@ -254,17 +308,9 @@ std::string desktop_folder() {
     if (auto env = get_env("XDG_DESKTOP_DIR"); env && !env->empty()) return withSep(*env);
     std::string config = get_env("XDG_CONFIG_HOME").value_or(home.empty() ? "" : home + "/.config");
     if (!config.empty()) {
-        std::ifstream in(config + "/user-dirs.dirs");
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::string key = "XDG_DESKTOP_DIR=";
-            if (line.rfind(key, 0) != 0) continue;
-            std::string value = line.substr(key.size());
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                value = value.substr(1, value.size() - 2);
-            if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
-            if (!value.empty()) return withSep(value);
-        }
+        std::ifstream in(config + "/user-dirs.dirs", std::ios::binary);
+        if (const std::string folder = user_dirs_desktop(in, home); !folder.empty())
+            return withSep(folder);
     }
     if (home.empty()) return {};
     return withSep(home + "/Desktop");

@@ -36,6 +36,9 @@ bool file_exists(const std::string&) {
 bool folder_exists(const std::string&) {
     unsupported("folder_exists");
 }
+PathKind path_kind(const std::string&) {
+    unsupported("path_kind");
+}
 std::string short_path(const std::string&) {
     unsupported("short_path");
 }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/fault_injection.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 #include "zip_fixtures.h"
@@ -120,6 +123,63 @@ TEST_F(Zip, ACorruptEntryLeavesNoHalfFile) {
     EXPECT_TRUE(names("Out").empty());
 }
 
+// An entry that fails part way (its data damaged or cut short, the archive
+// cut short, a write refused) leaves the file it would have replaced as it
+// was, and no temporary file beside it.
+TEST_F(Zip, AFailedEntryLeavesTheFileItWouldReplaceIntact) {
+    const std::string big(20000, 'n');
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& path)> archive;
+        bool subFolderUnwritable = false;
+    };
+    const std::vector<Case> cases = {
+        {"bad CRC",
+         [&](const std::string& path) {
+             make_zip(path, {{"readme.txt", big, ZipItem::File, true}, {"sub/b.txt", "new b"}});
+             test::corrupt_stored_entry(path, big);
+             return path;
+         }},
+        {"data cut short",
+         [&](const std::string& path) {
+             make_zip(path, {{"readme.txt", big, ZipItem::File, true}});
+             test::cut_stored_entry(path, big, 1000);
+             return path;
+         }},
+        {"archive cut short",
+         [&](const std::string& path) {
+             make_zip(path, {{"readme.txt", big}, {"sub/b.txt", "new b"}});
+             const std::string bytes = file_bytes(path);
+             write_bytes(path, bytes.substr(0, bytes.size() - 30));
+             return path;
+         }},
+        // The first entry cannot be written; the second would replace a
+        // file elsewhere.
+        {"write refused",
+         [&](const std::string& path) {
+             return make_zip(path, {{"sub/b.txt", "new b"}, {"readme.txt", "new readme"}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string readme = folder.write("Out/Readme.TXT", "old readme");
+        platform::set_read_only(readme, true);
+        folder.write("Out/sub/b.txt", "old b");
+        const std::string a = c.archive(folder.path() + "set.zip");
+        {
+            platform::testing::FaultInjection faults;
+            if (c.subFolderUnwritable) faults.writing_fails(folder.path() + "Out/sub");
+            EXPECT_EQ(extract_archive(*ctx, a, folder.path() + "Out"), -1);
+        }
+        EXPECT_EQ(names("Out"), (std::vector<std::string>{"Readme.TXT", "sub"}));
+        EXPECT_EQ(names("Out/sub"), (std::vector<std::string>{"b.txt"}));
+        EXPECT_EQ(folder.read("Out/Readme.TXT"), "old readme");
+        EXPECT_EQ(folder.read("Out/sub/b.txt"), "old b");
+        platform::set_read_only(readme, false);
+    }
+}
+
 // Each hostile name is refused; the archive also holds a harmless entry,
 // which must not be written either: the archive is refused whole.
 TEST_F(Zip, EntriesThatWouldLeaveTheFolderRefuseTheArchive) {
@@ -137,6 +197,50 @@ TEST_F(Zip, EntriesThatWouldLeaveTheFolderRefuseTheArchive) {
         EXPECT_EQ(folder.read("Out/good.txt"), "existing") << bad.name;
     }
     EXPECT_FALSE(platform::file_exists("/abs.txt"));
+}
+
+// A symbolic link inside the target folder is never followed: an entry
+// whose path would pass through one refuses the archive before anything is
+// written, whatever the letter case of its names.
+TEST_F(Zip, EntriesThroughALinkInTheFolderRefuseTheArchive) {
+    const std::string elsewhere = folder.write("Elsewhere/manual.txt", "outside");
+    folder.mkdir("Out/real");
+    folder.write("Out/good.txt", "existing");
+    std::filesystem::create_directory_symlink(folder.path() + "Elsewhere",
+                                              folder.path() + "Out/docs");
+    std::filesystem::create_directory_symlink("../../Elsewhere", folder.path() + "Out/real/inner");
+    const std::vector<ZipItem> throughLinks = {
+        {"docs/manual.txt", "replaced"},    {"DOCS/new.txt", "new"},
+        {"docs/sub/", "", ZipItem::Folder}, {"docs/sub/deeper.txt", "new"},
+        {"Real/inner/new.txt", "new"},
+    };
+    for (const auto& bad : throughLinks) {
+        SCOPED_TRACE(bad.name);
+        const auto a = zip("set.zip", {{"good.txt", "replaced"}, bad});
+        EXPECT_EQ(extract_archive(*ctx, a, folder.path() + "Out/"), -1);
+        EXPECT_EQ(names("Elsewhere"), (std::vector<std::string>{"manual.txt"}));
+        EXPECT_EQ(file_bytes(elsewhere), "outside");
+        EXPECT_EQ(names("Out"), (std::vector<std::string>{"docs", "good.txt", "real"}));
+        EXPECT_EQ(folder.read("Out/good.txt"), "existing");
+    }
+}
+
+// A link standing where an entry's file goes is replaced by the file, as any
+// file of that name is; what it pointed to stays as it was. A target folder
+// that is itself a link is the user's choice and is used.
+TEST_F(Zip, ALinkInPlaceOfAFileIsReplacedNotWrittenThrough) {
+    const std::string elsewhere = folder.write("Elsewhere/game.rom", "outside");
+    platform::set_read_only(elsewhere, true);
+    folder.mkdir("Out");
+    std::filesystem::create_symlink(elsewhere, folder.path() + "Out/GAME.ROM");
+    std::filesystem::create_directory_symlink(folder.path() + "Out", folder.path() + "Roms");
+    const auto a = zip("set.zip", {{"game.rom", "inside"}});
+    EXPECT_EQ(extract_archive(*ctx, a, folder.path() + "Roms"), 1);
+    EXPECT_EQ(names("Out"), (std::vector<std::string>{"game.rom"}));
+    EXPECT_EQ(platform::path_kind(folder.path() + "Out/game.rom"), platform::PathKind::File);
+    EXPECT_EQ(folder.read("Out/game.rom"), "inside");
+    EXPECT_EQ(file_bytes(elsewhere), "outside");
+    EXPECT_TRUE(platform::is_read_only(elsewhere));
 }
 
 TEST_F(Zip, SpaceCheckPassesQuietlyWithRoomToSpare) {

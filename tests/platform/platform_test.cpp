@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "platform/fault_injection.h"
 #include "support/test_support.h"
 
@@ -107,6 +111,54 @@ TEST(DesktopFolder, FollowsXdg) {
         ::unsetenv("XDG_DESKTOP_DIR");
 }
 
+// Sets an environment variable (or unsets it, for nullopt) while it lives.
+class EnvSetting {
+public:
+    EnvSetting(std::string name, const std::optional<std::string>& value)
+        : name_(std::move(name)), old_(get_env(name_)) {
+        set(value);
+    }
+    ~EnvSetting() { set(old_); }
+
+private:
+    void set(const std::optional<std::string>& value) {
+        if (value)
+            set_env(name_, *value);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DesktopFolder, ReadsUserDirsAsXdgUserDirsDoes) {
+    TempFolder t;
+    EnvSetting desktop("XDG_DESKTOP_DIR", std::nullopt);
+    EnvSetting config("XDG_CONFIG_HOME", t.path() + "config");
+    EnvSetting home("HOME", "/home/ann");
+    const std::pair<std::string, std::string> cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", "/home/ann/Bureau/"},
+        {"XDG_DESKTOP_DIR=\"/srv/Desk\"\n", "/srv/Desk/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/\"\n", "/home/ann/"},
+        // Written on Windows: the CR after the value is no part of it.
+        {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\r\n", "/home/ann/Schreibtisch/"},
+        {"  XDG_DESKTOP_DIR = \"$HOME/My\\ \\\"Desk\\\"\"\n", "/home/ann/My \"Desk\"/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/First\"\nXDG_DESKTOP_DIR=\"$HOME/Last\"\n", "/home/ann/Last/"},
+        // Values xdg-user-dirs does not support fall back to ~/Desktop.
+        {"XDG_DESKTOP_DIR=\"Relative\"\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=\"$HOMEWORK/x\"\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=\"/unclosed\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=/unquoted\n", "/home/ann/Desktop/"},
+        {"XDG_DESKTOP_DIR=\"\"\n", "/home/ann/Desktop/"},
+        {std::string("XDG_DESKTOP_DIR=\"/a\0b\"\n", 23), "/home/ann/Desktop/"},
+        {"", "/home/ann/Desktop/"},
+    };
+    for (const auto& [text, expected] : cases) {
+        t.write("config/user-dirs.dirs", text);
+        EXPECT_EQ(desktop_folder(), expected) << text;
+    }
+}
+
 TEST(AtomicFileWriter, StreamsIntoTheFileOnlyOnCommit) {
     TempFolder t;
     t.mkdir("Data");
@@ -156,6 +208,29 @@ TEST(SameFile, FollowsCaseAndLinksNotText) {
     EXPECT_TRUE(same_file(a, t.path() + "link.txt"));
     EXPECT_FALSE(same_file(a, t.path() + "Dir/b.txt"));
     EXPECT_FALSE(same_file(a, t.path() + "Dir/missing.txt"));
+}
+
+TEST(PathKind, TellsWhatIsThereWithoutFollowingALinkAtTheEnd) {
+    TempFolder t;
+    const auto f = t.write("Dir/file.txt", "x");
+    ASSERT_EQ(::symlink((t.path() + "Dir").c_str(), (t.path() + "dirlink").c_str()), 0);
+    ASSERT_EQ(::symlink("gone", (t.path() + "broken").c_str()), 0);
+    ASSERT_EQ(::mkfifo((t.path() + "fifo").c_str(), 0600), 0);
+    const std::pair<std::string, PathKind> cases[] = {
+        {"Dir/file.txt", PathKind::File},
+        {"Dir", PathKind::Folder},
+        {"Dir/", PathKind::Folder},
+        {"dirlink", PathKind::Link},
+        {"dirlink/", PathKind::Link},  // a trailing separator does not follow it
+        {"broken", PathKind::Link},
+        {"fifo", PathKind::Other},
+        {"dir/file.txt", PathKind::Missing},  // exact names only
+        {"Dir/missing", PathKind::Missing},
+        // Folders on the way are followed: the caller checks each step.
+        {"dirlink/file.txt", PathKind::File},
+    };
+    for (const auto& [rel, kind] : cases) EXPECT_EQ(path_kind(t.path() + rel), kind) << rel;
+    EXPECT_EQ(path_kind(""), PathKind::Missing);
 }
 
 TEST(FileSystemId, SameForNeighboursAndMissingForMissing) {

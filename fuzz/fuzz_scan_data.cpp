@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes to the scandata.txt reader as the file of a scratch
+// program folder: it must never crash, and what it read must survive being
+// written out and read back unchanged.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/context.h"
+#include "core/host.h"
+#include "discovery/scan_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scratch {
+    fs::path root;
+    Scratch() {
+        root = fs::temp_directory_path() / ("tavrin-fuzz-scandata-" + std::to_string(::getpid()));
+        fs::create_directories(root / "TAVCFG");
+        // Folders for the file's entries to name, relative and absolute.
+        fs::create_directories(root / "roms" / "nes");
+    }
+};
+
+bool same(const tav::ScanOptions& a, const tav::ScanOptions& b) {
+    return a.initialFolder == b.initialFolder &&
+           a.excludeNonGameFolders == b.excludeNonGameFolders && a.saveScanLog == b.saveScanLog &&
+           a.excludedFolders == b.excludedFolders;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Scratch scratch;
+    tav::NullDialogs dialogs;
+    tav::NullProgress progress;
+    tav::Context ctx(scratch.root.string() + "/", dialogs, progress);
+    {
+        std::ofstream f(scratch.root / "TAVCFG" / tav::kScanDataFileName,
+                        std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    tav::ScanOptions options;
+    if (!tav::load_scan_data(ctx, options)) std::abort();  // the file is there
+    tav::ScanOptions again = options;
+    tav::apply_scan_data_text(tav::scan_data_text(options), again);
+    if (!same(options, again)) std::abort();
+    return 0;
+}
