@@ -172,6 +172,10 @@ GameGrid::GameGrid(QWidget* parent) : QWidget(parent) {
 }
 
 GameGrid::~GameGrid() {
+    // The children (models, view, filter box) are deleted after this part of
+    // the object is gone, and their last signals (the model's destruction
+    // resets the proxy) must not run this class's slots then.
+    for (QObject* part : findChildren<QObject*>()) disconnect(part, nullptr, this, nullptr);
     // The table must not call back into a model that is going away.
     model_->set_table(nullptr);
 }

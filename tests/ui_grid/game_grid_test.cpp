@@ -10,11 +10,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
+#include <vector>
 
 #include "grid_test_support.h"
 #include "ui/game_grid_proxy.h"
@@ -426,6 +428,24 @@ TEST_F(GameGridTest, AMissingOrDamagedLayoutFileLeavesTheLayoutAlone) {
     // Saving keeps it.
     ASSERT_TRUE(grid->save_layout(tavcfg() + "gridstatus1.TXT", "squirrel"));
     EXPECT_EQ(load_grid_layout(tavcfg() + "gridstatus1.TXT", "other"), changed);
+}
+
+TEST_F(GameGridTest, ItsPartsCallItNoMoreWhileItIsDestroyed) {
+    show();
+    grid->set_current_table_position(3);
+    // The model goes after the grid's own part: the reset it sets off in the
+    // proxy must find no slot of the grid left to run, nor may any other part.
+    QObject* dying = grid.get();
+    std::vector<QPointer<QObject>> parts;
+    for (QObject* part : grid->findChildren<QObject*>()) parts.emplace_back(part);
+    int stillConnected = -1;
+    QObject::connect(grid->proxy()->source(), &QObject::destroyed, [&] {
+        stillConnected = 0;
+        for (const QPointer<QObject>& part : parts)
+            if (part && QObject::disconnect(part, nullptr, dying, nullptr)) ++stillConnected;
+    });
+    grid.reset();
+    EXPECT_EQ(stillConnected, 0);
 }
 
 }  // namespace
