@@ -21,31 +21,26 @@
 #include "core/host.h"
 #include "core/keyed_text.h"
 #include "core/text.h"
+#include "fuzz_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path root;
-    Scratch() {
-        root = fs::temp_directory_path() / ("tavrin-fuzz-config-" + std::to_string(::getpid()));
-        fs::create_directories(root / "TAVCFG");
-    }
-};
-
-void write(const fs::path& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+// The program folder, with its TAVCFG.
+fs::path program_folder() {
+    const fs::path root = tav::fuzz::scratch_folder("config");
+    fs::create_directories(root / "TAVCFG");
+    return root;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Scratch scratch;
+    static const fs::path root = program_folder();
     tav::NullDialogs dialogs;
     tav::NullProgress progress;
-    tav::Context ctx(scratch.root.string(), dialogs, progress);
+    tav::Context ctx(root.string(), dialogs, progress);
 
     (void)tav::unscramble_password(std::string(reinterpret_cast<const char*>(data), size));
 
@@ -67,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    write(scratch.root / "TAVCFG" / "settings.txt", data, size);
+    tav::fuzz::write_input(root / "TAVCFG" / "settings.txt", data, size);
     tav::load_settings(ctx, true);
     (void)tav::settings_file_text(ctx);
 
-    write(scratch.root / "TAVCFG" / "emus.txt", data, size);
+    tav::fuzz::write_input(root / "TAVCFG" / "emus.txt", data, size);
     tav::load_other_emu_settings(ctx);
     if (ctx.registry.emurecarray.size() > tav::kMaxEmulators) std::abort();
     (void)tav::emus_file_text(ctx);

@@ -11,33 +11,27 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path file;
-    Scratch() {
-        const fs::path root =
-            fs::temp_directory_path() / ("tavrin-fuzz-userdirs-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        file = root / "user-dirs.dirs";
-        ::unsetenv("XDG_DESKTOP_DIR");
-        ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-        ::setenv("HOME", "/home/fuzz", 1);
-    }
-};
+// The user-dirs file the reader finds, in a configuration folder of its own.
+fs::path user_dirs_file() {
+    const fs::path root = tav::fuzz::scratch_folder("userdirs");
+    ::unsetenv("XDG_DESKTOP_DIR");
+    ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    ::setenv("HOME", "/home/fuzz", 1);
+    return root / "user-dirs.dirs";
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Scratch scratch;
-    {
-        std::ofstream f(scratch.file, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static const fs::path file = user_dirs_file();
+    tav::fuzz::write_input(file, data, size);
     const std::string desktop = tav::platform::desktop_folder();
     if (desktop.empty() || desktop.front() != '/' || desktop.back() != '/') std::abort();
     if (desktop.find_first_of(std::string("\n\0", 2)) != std::string::npos) std::abort();

@@ -14,6 +14,7 @@
 #include "catalogue/game_table.h"
 #include "core/context.h"
 #include "core/host.h"
+#include "fuzz_support.h"
 
 namespace fs = std::filesystem;
 
@@ -22,29 +23,18 @@ namespace {
 // Rows read one by one; the columns are read whole.
 constexpr int kRowsRead = 200;
 
-struct Scratch {
-    fs::path root;
-    Scratch() {
-        root = fs::temp_directory_path() / ("tavrin-fuzz-table-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-    }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Scratch scratch;
+    static const fs::path root = tav::fuzz::scratch_folder("table");
     tav::NullDialogs dialogs;
     tav::NullProgress progress;
-    const fs::path program = scratch.root / "prog";
+    const fs::path program = root / "prog";
     const fs::path tavcfg = program / "TAVCFG";
     std::error_code ec;
     fs::remove_all(program, ec);
     fs::create_directories(tavcfg, ec);
-    {
-        std::ofstream f(tavcfg / tav::kGameTableFile, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    tav::fuzz::write_input(tavcfg / tav::kGameTableFile, data, size);
     tav::Context ctx(program.string() + "/", dialogs, progress);
     auto table = tav::open_game_table(ctx);
     if (!table || table->in_memory() || ctx.table != table.get()) std::abort();

@@ -15,20 +15,11 @@
 
 #include "core/storage.h"
 #include "frontend/grid_layout.h"
+#include "fuzz_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Scratch {
-    fs::path file;
-    Scratch() {
-        const fs::path root =
-            fs::temp_directory_path() / ("tavrin-fuzz-grid-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        file = root / tav::kGridLayoutFile;
-    }
-};
 
 void check(const tav::GridLayout& layout) {
     if (layout.columns.size() != static_cast<std::size_t>(tav::kGridColumnCount)) std::abort();
@@ -47,13 +38,10 @@ void check(const tav::GridLayout& layout) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Scratch scratch;
+    static const fs::path file = tav::fuzz::scratch_folder("grid") / tav::kGridLayoutFile;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream f(scratch.file, std::ios::binary | std::ios::trunc);
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    const auto layout = tav::load_grid_layout(scratch.file.string(), tav::kGridLayoutName);
+    tav::fuzz::write_input(file, data, size);
+    const auto layout = tav::load_grid_layout(file.string(), tav::kGridLayoutName);
     if (layout != tav::parse_grid_layout(text, tav::kGridLayoutName)) std::abort();
     if (!layout) return 0;
     check(*layout);

@@ -13,20 +13,20 @@
 #include "core/context.h"
 #include "core/host.h"
 #include "discovery/scan_data.h"
+#include "fuzz_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path root;
-    Scratch() {
-        root = fs::temp_directory_path() / ("tavrin-fuzz-scandata-" + std::to_string(::getpid()));
-        fs::create_directories(root / "TAVCFG");
-        // Folders for the file's entries to name, relative and absolute.
-        fs::create_directories(root / "roms" / "nes");
-    }
-};
+// The program folder, with its TAVCFG and folders for the file's entries
+// to name, relative and absolute.
+fs::path program_folder() {
+    const fs::path root = tav::fuzz::scratch_folder("scandata");
+    fs::create_directories(root / "TAVCFG");
+    fs::create_directories(root / "roms" / "nes");
+    return root;
+}
 
 bool same(const tav::ScanOptions& a, const tav::ScanOptions& b) {
     return a.initialFolder == b.initialFolder &&
@@ -37,15 +37,11 @@ bool same(const tav::ScanOptions& a, const tav::ScanOptions& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Scratch scratch;
+    static const fs::path root = program_folder();
     tav::NullDialogs dialogs;
     tav::NullProgress progress;
-    tav::Context ctx(scratch.root.string() + "/", dialogs, progress);
-    {
-        std::ofstream f(scratch.root / "TAVCFG" / tav::kScanDataFileName,
-                        std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    tav::Context ctx(root.string() + "/", dialogs, progress);
+    tav::fuzz::write_input(root / "TAVCFG" / tav::kScanDataFileName, data, size);
     tav::ScanOptions options;
     if (!tav::load_scan_data(ctx, options)) std::abort();  // the file is there
     tav::ScanOptions again = options;

@@ -13,42 +13,30 @@
 #include "core/context.h"
 #include "core/host.h"
 #include "core/zip.h"
+#include "fuzz_support.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Scratch {
-    fs::path root;
-    Scratch() {
-        root = fs::temp_directory_path() / ("tavrin-fuzz-zip-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Scratch scratch;
+    static const fs::path root = tav::fuzz::scratch_folder("zip");
     static tav::NullDialogs dialogs;
     static tav::NullProgress progress;
-    const fs::path program = scratch.root / "prog";
+    const fs::path program = root / "prog";
     const fs::path out = program / "out";
     std::error_code ec;
     fs::remove_all(program, ec);
     fs::create_directories(program, ec);
-    const std::string archive = (scratch.root / "input.zip").string();
-    {
-        std::ofstream f(archive, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string archive = (root / "input.zip").string();
+    tav::fuzz::write_input(archive, data, size);
     tav::Context ctx(program.string(), dialogs, progress);
     if (tav::is_zip(ctx, archive)) {
         tav::extract_archive(ctx, archive, out.string());
         // Whatever the archive held, nothing may appear beside the target folder.
         for (const auto& e : fs::directory_iterator(program, ec))
             if (e.path() != out) __builtin_trap();
-        for (const auto& e : fs::directory_iterator(scratch.root, ec))
+        for (const auto& e : fs::directory_iterator(root, ec))
             if (e.path() != program && e.path().filename() != "input.zip") __builtin_trap();
     }
     return 0;

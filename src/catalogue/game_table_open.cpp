@@ -10,6 +10,7 @@
 #include "core/file_routines.h"
 #include "core/files.h"
 #include "core/paths.h"
+#include "core/storage.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -282,11 +283,7 @@ bool GameTable::recreate() {
 }
 
 std::unique_ptr<GameTable> open_game_table(Context& ctx) {
-    // TAVCFG as it is on disk, in whatever letter case.
-    std::string folder = ctx.tavcfg();
-    if (auto real = platform::find_existing(folder); real && platform::folder_exists(*real))
-        folder = with_separator(*real);
-    return open_game_table(ctx, folder, kGameTableFile);
+    return open_game_table(ctx, storage_folder(ctx), kGameTableFile);
 }
 
 void close_game_table(Context& ctx, std::unique_ptr<GameTable>& table) {

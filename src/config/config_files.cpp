@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/storage.h"
 #include "platform/platform.h"
 
 namespace tav {
@@ -10,12 +11,7 @@ namespace tav {
 std::string tavcfg_file(const Context& ctx, std::string_view name) {
     const std::string wanted = ctx.tavcfg() + std::string(name);
     if (auto real = platform::find_existing(wanted)) return *real;
-    if (auto folder = platform::find_existing(ctx.tavcfg())) {
-        std::string path = *folder;
-        if (path.back() != platform::kSep) path += platform::kSep;
-        return path + std::string(name);
-    }
-    return wanted;
+    return storage_folder(ctx) + std::string(name);
 }
 
 std::string resolve_path(const Context& ctx, std::string_view path) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/storage.h"
 #include "platform/platform.h"
 
 namespace tav {
@@ -128,9 +129,8 @@ void remove_readonly_attributes_from_system_files(Context& ctx) {
 
 void remove_unfinished_saves(Context& ctx) {
     if (ctx.flags.readonlymode) return;
-    const auto real = platform::find_existing(ctx.tavcfg());
-    if (!real || !platform::folder_exists(*real)) return;
-    const std::string folder = with_separator(*real);
+    const std::string folder = storage_folder(ctx);
+    if (!platform::folder_exists(folder)) return;
     for (const platform::DirEntry& e : platform::list_folder(folder)) {
         if (!e.isDir && !e.isLink && platform::is_unfinished_save_name(e.name))
             platform::remove_file(folder + e.name);

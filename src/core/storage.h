@@ -19,6 +19,10 @@ inline constexpr const char* kGridLayoutName = "squirrel";
 // Maximum of the splash's progress bar.
 inline constexpr int kSplashProgressMax = 5544;
 
+// TAVCFG as it is on disk, in whatever letter case, with a trailing
+// separator; as the program names it when there is no such folder.
+std::string storage_folder(const Context& ctx);
+
 // The copy and delete defaults set at start before settings.txt is read
 // (keys 22 to 26 and 33 to 35), so that the file's values override them.
 void set_copy_delete_defaults(Context& ctx);

@@ -31,12 +31,6 @@ void extract_one(Context& ctx, const std::string& fileName, const std::string& z
 
 }  // namespace
 
-std::string storage_folder(const Context& ctx) {
-    if (auto real = platform::find_existing(ctx.tavcfg()); real && platform::folder_exists(*real))
-        return with_separator(*real);
-    return ctx.tavcfg();
-}
-
 void check_readonly_marker(Context& ctx) {
     ctx.flags.readonlymode = false;
     ctx.desktopFolder = with_separator(platform::desktop_folder());

@@ -21,7 +21,4 @@ std::string startup_error_message(const Context& ctx, const std::string& error);
 // from the built-in archives when they are missing.
 void extract_builtin_data_files(Context& ctx);
 
-// TAVCFG as it is on disk, in whatever letter case, else as the program names it.
-std::string storage_folder(const Context& ctx);
-
 }  // namespace tav
