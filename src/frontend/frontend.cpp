@@ -81,9 +81,7 @@ Frontend::Frontend(Context& ctx, FrontendHost& host, AdditionalData& data)
       launchHost_(std::make_unique<LaunchAdapter>(*this)),
       launcher_(ctx, *launchHost_),
       random_(ctx, *launchHost_, launcher_),
-      findLists_(ctx.settings.findhistory),
-      countLabel_(tav::game_count_label(0)),
-      bigMenuCaption_(tav::big_menu_caption(countLabel_)) {}
+      findLists_(ctx.settings.findhistory) {}
 
 Frontend::~Frontend() {
     if (table_) tav::close_game_table(ctx_, table_);
@@ -262,13 +260,8 @@ void Frontend::catalogue_refresh(bool force) {
     } catch (...) {
     }
     if (!starting_) guarded([&] { progress.close(); });
-    int count = 0;
     try {
-        const bool hasGames = !ctx_.games.empty();
-        count = hasGames ? ctx_.lastUniqueNumber : 0;
-        countLabel_ = tav::game_count_label(count);
-        bigMenuCaption_ = tav::big_menu_caption(countLabel_);
-        if (!hasGames) {
+        if (ctx_.games.empty()) {
             findLists_.rebuild({});
             host_.find_list_changed();
         } else if (!ctx_.settings.findhistory.empty() && !ctx_.flags.loadcancelled) {
@@ -277,7 +270,19 @@ void Frontend::catalogue_refresh(bool force) {
         }
     } catch (...) {
     }
-    host_.catalogue_replaced(count);
+    host_.catalogue_replaced(game_count());
+}
+
+int Frontend::game_count() const {
+    return ctx_.games.empty() ? 0 : ctx_.lastUniqueNumber;
+}
+
+std::string Frontend::game_count_label() const {
+    return tav::game_count_label(game_count());
+}
+
+std::string Frontend::big_menu_caption() const {
+    return tav::big_menu_caption(game_count_label());
 }
 
 void Frontend::scan_for_games() {

@@ -74,9 +74,12 @@ public:
     void selected_game_options();
     void play_random_game_of_selected_emulator();
 
+    // The games of the catalogue: as many as unique numbers were given out,
+    // none while the list is empty.
+    int game_count() const;
     // "<n> Games" and the big-menu window's caption for it.
-    const std::string& game_count_label() const { return countLabel_; }
-    const std::string& big_menu_caption() const { return bigMenuCaption_; }
+    std::string game_count_label() const;
+    std::string big_menu_caption() const;
 
 private:
     class LaunchAdapter;
@@ -97,8 +100,6 @@ private:
     FindLists findLists_;
     DescriptionIndex descriptions_;  // the find box's lookup
     bool starting_ = false;
-    std::string countLabel_;
-    std::string bigMenuCaption_;
 };
 
 // A host without windows, for tavrin-cli and the tests: messages and

@@ -244,7 +244,7 @@ QString TmainForm::gameCountText() const {
 }
 
 void TmainForm::update_game_count() {
-    games_->setText(QString::number(ctx_.lastUniqueNumber) + " Games");
+    games_->setText(game_text(frontend_->game_count_label()));
 }
 
 QList<QWidget*> TmainForm::lockable_controls() const {

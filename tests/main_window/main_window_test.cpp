@@ -186,8 +186,9 @@ TEST_F(MainWindowTest, FastScrollingShowsOnlyTheFinalRowsPicture) {
     // Three row changes within the timer's 100 ms: one picture, the last row's.
     w.grid()->view()->setFocus();
     for (const char* rom : {"columns.zip", "sonic.zip", "ecco.zip"}) {
-        ASSERT_TRUE(ctx->table->locate(GameField::romname, rom));
-        w.grid()->set_current_table_position(ctx->table->current_position());
+        const auto position = ctx->table->position_of(GameField::romname, rom);
+        ASSERT_TRUE(position);
+        w.grid()->set_current_table_position(*position);
         w.request_selection_refresh();
         EXPECT_TRUE(w.selectionTimer().isActive());
     }
