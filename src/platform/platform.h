@@ -5,6 +5,7 @@
 // system is not supported (every call then throws Unsupported).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -205,6 +206,52 @@ struct StartResult {
 // name ends in ".bat" (any case) is run by /bin/sh. No zombie is left.
 StartResult start_process(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder);
+
+// A program this process starts and keeps an eye on: the MAME tools wait
+// for its end, a launch watches its first seconds. It runs in a session of
+// its own, from an argument vector (".bat" through /bin/sh, as
+// start_process), with standard input from /dev/null and standard output
+// and error sent to files created anew (or discarded when not named).
+struct ChildOptions {
+    std::string folder;      // where it runs; "" = the current folder
+    std::string outputFile;  // standard output; "" = discarded
+    std::string errorFile;   // standard error; "" = discarded
+};
+
+class ChildProcess {
+public:
+    ChildProcess();
+    // Leaves a program that still runs alone (release()); it is never killed
+    // by accident.
+    ~ChildProcess();
+    ChildProcess(ChildProcess&&) noexcept;
+    ChildProcess& operator=(ChildProcess&&) noexcept;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // `error` as in start_process; an output file that cannot be created
+    // fails with 5.
+    static ChildProcess start(const std::string& program, const std::vector<std::string>& arguments,
+                              const ChildOptions& options);
+
+    bool started() const;
+    int error() const;
+    // Waits at most `timeout` for the program to end: its exit status when
+    // it has ended (128 + the signal's number when a signal ended it),
+    // nullopt while it still runs or when it never started.
+    std::optional<int> wait_for(std::chrono::milliseconds timeout);
+    bool running();
+    // Ends the program and its session (TERM, then KILL after a grace time)
+    // and waits for it.
+    void terminate();
+    // Lets it run on unwatched; its end is collected without blocking anyone.
+    void release();
+
+private:
+    int pid_ = -1;
+    int error_ = 0;
+    std::optional<int> status_;
+};
 
 // The full path of an executable `name` on PATH; empty when there is none.
 std::string find_on_path(const std::string& name);

@@ -159,6 +159,29 @@ StartResult start_process(const std::string&, const std::vector<std::string>&, c
 std::string find_on_path(const std::string&) {
     unsupported("find_on_path");
 }
+ChildProcess::ChildProcess() = default;
+ChildProcess::~ChildProcess() = default;
+ChildProcess::ChildProcess(ChildProcess&&) noexcept = default;
+ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
+ChildProcess ChildProcess::start(const std::string&, const std::vector<std::string>&,
+                                 const ChildOptions&) {
+    unsupported("ChildProcess::start");
+}
+bool ChildProcess::started() const {
+    return false;
+}
+int ChildProcess::error() const {
+    return error_;
+}
+std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds) {
+    return status_;
+}
+bool ChildProcess::running() {
+    return false;
+}
+void ChildProcess::terminate() {}
+void ChildProcess::release() {}
+
 ShellOpenResult shell_open(const std::string&) {
     unsupported("shell_open");
 }

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -128,7 +131,7 @@ bool read_all(int fd, std::string& out) {
     }
 }
 
-void wait_for(pid_t pid, int* status = nullptr) {
+void wait_until_ended(pid_t pid, int* status = nullptr) {
     int st = 0;
     while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
     }
@@ -194,7 +197,7 @@ std::optional<std::string> run_and_capture(const std::string& program,
     }
     if (timedOut) ::kill(pid, SIGKILL);
     int status = 0;
-    wait_for(pid, &status);
+    wait_until_ended(pid, &status);
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return text;
 }
@@ -218,46 +221,92 @@ bool looks_like_address(const std::string& target) {
     return true;
 }
 
-}  // namespace
-
-StartResult start_process(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& folder) {
+// The program to exec for `program` run in `folder`, looked up as the
+// launcher does; `error` is the launcher's number when it cannot run.
+struct Resolved {
+    int error = 0;
     std::string workFolder;
+    std::string executable;
+    std::vector<std::string> args;
+};
+
+Resolved failed(int error) {
+    Resolved r;
+    r.error = error;
+    return r;
+}
+
+Resolved resolve_program(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder) {
+    Resolved r;
     if (!folder.empty()) {
         const auto real = find_existing(folder);
-        if (!real || !is_directory(*real)) return {false, 3};
-        workFolder = *real;
+        if (!real || !is_directory(*real)) return failed(3);
+        r.workFolder = *real;
     }
-    if (program.empty()) return {false, 2};
+    if (program.empty()) return failed(2);
     // A bare or relative name is taken from the folder it runs in.
     std::string wanted = program;
     if (wanted.front() != '/') {
-        std::string base = workFolder.empty() ? current_folder() : workFolder;
+        std::string base = r.workFolder.empty() ? current_folder() : r.workFolder;
         if (base.back() != '/') base += '/';
         wanted = base + wanted;
     }
     const auto real = find_existing(wanted);
-    if (!real) return {false, 2};
+    if (!real) return failed(2);
     // The name may be a link: what counts is what it leads to, so a link
     // whose target has gone is a missing program, not a forbidden one.
     struct stat target;
-    if (::stat(real->c_str(), &target) != 0) return {false, launcher_error({kExec, errno})};
-    if (S_ISDIR(target.st_mode)) return {false, 5};
+    if (::stat(real->c_str(), &target) != 0) return failed(launcher_error({kExec, errno}));
+    if (S_ISDIR(target.st_mode)) return failed(5);
 
-    std::vector<std::string> args;
-    std::string executable;
     if (ends_with_ignore_case(*real, ".bat")) {
-        executable = "/bin/sh";
-        args = {"sh", *real};
+        r.executable = "/bin/sh";
+        r.args = {"sh", *real};
     } else {
-        if (::access(real->c_str(), X_OK) != 0) return {false, 5};
-        executable = *real;
-        args = {*real};
+        if (::access(real->c_str(), X_OK) != 0) return failed(5);
+        r.executable = *real;
+        r.args = {*real};
     }
-    args.insert(args.end(), arguments.begin(), arguments.end());
+    r.args.insert(r.args.end(), arguments.begin(), arguments.end());
+    return r;
+}
+
+std::vector<char*> argv_of(std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// The exec failure a child wrote to the report pipe, or 0 once the pipe
+// closed empty (the exec happened).
+int read_start_error(int fd) {
+    std::string answer;
+    read_all(fd, answer);
+    if (answer.size() < sizeof(ChildFailure)) return 0;
+    ChildFailure failure;
+    std::memcpy(&failure, answer.data(), sizeof failure);
+    if (failure.stage == kFork) return 8;
+    const int e = launcher_error(failure);
+    return e == 0 ? -1 : e;
+}
+
+int status_code(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 255;
+}
+
+}  // namespace
+
+StartResult start_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder) {
+    Resolved r = resolve_program(program, arguments, folder);
+    if (r.error != 0) return {false, r.error};
+    const std::string& workFolder = r.workFolder;
+    const std::string& executable = r.executable;
+    std::vector<char*> argv = argv_of(r.args);
 
     Pipe report;
     if (!report.open()) return {false, 8};
@@ -290,7 +339,7 @@ StartResult start_process(const std::string& program, const std::vector<std::str
     }
     if (devnull >= 0) ::close(devnull);
     report.close_end(1);
-    wait_for(middle);
+    wait_until_ended(middle);
     std::string answer;
     read_all(report.fd[0], answer);
     if (answer.size() < sizeof(ChildFailure)) return {true, 0};
@@ -343,6 +392,160 @@ ShellOpenResult shell_open(const std::string& target) {
     }
     return start_process(opener, {what}, "").started ? ShellOpenResult::Opened
                                                      : ShellOpenResult::Failed;
+}
+
+// --- ChildProcess ---
+
+ChildProcess::ChildProcess() = default;
+
+ChildProcess::~ChildProcess() {
+    release();
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), error_(other.error_), status_(other.status_) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        release();
+        pid_ = std::exchange(other.pid_, -1);
+        error_ = other.error_;
+        status_ = other.status_;
+    }
+    return *this;
+}
+
+ChildProcess ChildProcess::start(const std::string& program,
+                                 const std::vector<std::string>& arguments,
+                                 const ChildOptions& options) {
+    ChildProcess p;
+    Resolved r = resolve_program(program, arguments, options.folder);
+    if (r.error != 0) {
+        p.error_ = r.error;
+        return p;
+    }
+    // Output files are opened here, so a folder that cannot take them is a
+    // start failure the caller sees, not a silent loss of the output.
+    const auto open_target = [](const std::string& path) {
+        const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+        return path.empty() ? ::open("/dev/null", O_WRONLY | O_CLOEXEC)
+                            : ::open(path.c_str(), flags, 0644);
+    };
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open_target(options.outputFile);
+    const int err = open_target(options.errorFile);
+    const auto close_all = [&] {
+        for (int fd : {in, out, err})
+            if (fd >= 0) ::close(fd);
+    };
+    if (in < 0 || out < 0 || err < 0) {
+        close_all();
+        p.error_ = 5;
+        return p;
+    }
+    std::vector<char*> argv = argv_of(r.args);
+    Pipe report;
+    if (!report.open()) {
+        close_all();
+        p.error_ = 8;
+        return p;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        close_all();
+        p.error_ = 8;
+        return p;
+    }
+    if (pid == 0) {
+        ::setsid();
+        reset_child_signals();
+        if (!r.workFolder.empty() && ::chdir(r.workFolder.c_str()) != 0) {
+            write_failure(report.fd[1], kChdir, errno);
+            ::_exit(127);
+        }
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        close_inherited_descriptors();
+        ::execve(r.executable.c_str(), argv.data(), environ);
+        write_failure(report.fd[1], kExec, errno);
+        ::_exit(127);
+    }
+    close_all();
+    report.close_end(1);
+    const int failure = read_start_error(report.fd[0]);
+    if (failure != 0) {
+        wait_until_ended(pid);
+        p.error_ = failure < 0 ? 0 : failure;
+        return p;
+    }
+    p.pid_ = pid;
+    return p;
+}
+
+bool ChildProcess::started() const {
+    return pid_ > 0 || status_.has_value();
+}
+
+int ChildProcess::error() const {
+    return error_;
+}
+
+std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds timeout) {
+    if (status_ || pid_ <= 0) return status_;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int st = 0;
+        const pid_t r = ::waitpid(pid_, &st, WNOHANG);
+        if (r == pid_) {
+            status_ = status_code(st);
+            pid_ = -1;
+            return status_;
+        }
+        if (r < 0 && errno != EINTR) {
+            // Collected elsewhere: nothing more can be learnt of it.
+            status_ = 255;
+            pid_ = -1;
+            return status_;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return std::nullopt;
+        const auto step = std::min<std::chrono::steady_clock::duration>(
+            deadline - now, std::chrono::milliseconds(20));
+        ::usleep(static_cast<useconds_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(step).count()));
+    }
+}
+
+bool ChildProcess::running() {
+    return pid_ > 0 && !wait_for(std::chrono::milliseconds(0));
+}
+
+void ChildProcess::terminate() {
+    if (pid_ <= 0) return;
+    // The whole session: a shell script's children go with it.
+    ::kill(-pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
+    if (wait_for(std::chrono::seconds(2))) return;
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
+    int st = 0;
+    while (::waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
+    }
+    status_ = status_code(st);
+    pid_ = -1;
+}
+
+void ChildProcess::release() {
+    if (pid_ <= 0) return;
+    if (wait_for(std::chrono::milliseconds(0))) return;
+    const pid_t pid = std::exchange(pid_, -1);
+    // A thread that only waits collects its end, so it leaves no zombie.
+    std::thread([pid] {
+        int st = 0;
+        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 }  // namespace tav::platform

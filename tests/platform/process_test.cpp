@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/platform.h"
@@ -171,6 +172,78 @@ TEST_F(StubDesktop, AMissingFileOrOpenerIsAFailure) {
     set_env("PATH", t.path() + "bin:/usr/bin:/bin");
     stub_open();
     EXPECT_EQ(shell_open(t.path() + "missing.d64"), ShellOpenResult::OtherError);
+}
+
+// --- A watched child: output to files, its status, Stop and release ---
+
+TEST(ChildProcess, SendsItsOutputToFilesAndGivesItsStatus) {
+    TempFolder t;
+    t.mkdir("Mame Dir");
+    executable(t, "Mame Dir/tool",
+               "#!/bin/sh\npwd; for a in \"$@\"; do echo \"[$a]\"; done; echo oops >&2; exit 3\n");
+    ChildOptions options{t.path() + "mame dir/", t.path() + "out;x.txt", t.path() + "err.txt"};
+    ChildProcess p = ChildProcess::start("TOOL", {"-listxml", "a;b c"}, options);
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait_for(std::chrono::seconds(10)), 3);
+    EXPECT_FALSE(p.running());
+    EXPECT_EQ(t.read("out;x.txt"), t.path() + "Mame Dir\n[-listxml]\n[a;b c]\n");
+    EXPECT_EQ(t.read("err.txt"), "oops\n");
+}
+
+TEST(ChildProcess, StartFailuresCarryTheLauncherNumber) {
+    TempFolder t;
+    t.write("plain", "not a program");
+    struct Case {
+        std::string program, folder, output;
+        int error;
+    } cases[] = {
+        {"missing", t.path(), "", 2},
+        {"plain", t.path() + "nowhere/", "", 3},
+        {"plain", t.path(), "", 5},
+        {"/bin/true", "", t.path() + "no/such/folder/out.txt", 5},
+    };
+    for (const auto& c : cases) {
+        ChildProcess p = ChildProcess::start(c.program, {}, {c.folder, c.output, ""});
+        EXPECT_FALSE(p.started()) << c.program;
+        EXPECT_EQ(p.error(), c.error) << c.program;
+        EXPECT_EQ(p.wait_for(std::chrono::milliseconds(0)), std::nullopt);
+    }
+}
+
+TEST(ChildProcess, TerminateEndsTheProgramAndWhatItStarted) {
+    TempFolder t;
+    // The script's own child would keep the output open if only the script died.
+    executable(t, "slow", "#!/bin/sh\nsleep 60 & echo $! > '" + t.path() + "pid'\nwait\n");
+    ChildProcess p = ChildProcess::start(t.path() + "slow", {}, {});
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(test::wait_for([&] { return t.exists("pid") && !t.read("pid").empty(); },
+                               std::chrono::seconds(10)));
+    EXPECT_TRUE(p.running());
+    p.terminate();
+    EXPECT_FALSE(p.running());
+    const pid_t grandchild = std::stoi(t.read("pid"));
+    EXPECT_TRUE(
+        test::wait_for([&] { return ::kill(grandchild, 0) != 0; }, std::chrono::seconds(10)));
+}
+
+TEST(ChildProcess, AReleasedProgramRunsOnAndLeavesNoZombie) {
+    TempFolder t;
+    executable(t, "game", "#!/bin/sh\nsleep 0.3\ntouch '" + t.path() + "ended'\n");
+    const auto children = [] {
+        const std::string self = std::to_string(::getpid());
+        std::ifstream in("/proc/" + self + "/task/" + self + "/children");
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
+    {
+        ChildProcess p = ChildProcess::start(t.path() + "game", {}, {});
+        ASSERT_TRUE(p.started());
+        EXPECT_EQ(p.wait_for(std::chrono::milliseconds(50)), std::nullopt);
+    }  // released as it goes out of scope, still running
+    EXPECT_TRUE(test::wait_for([&] { return t.exists("ended"); }, std::chrono::seconds(10)));
+    // Its end is collected: no zombie child of ours remains.
+    EXPECT_TRUE(test::wait_for([&] { return children().empty(); }, std::chrono::seconds(10)));
 }
 
 }  // namespace
