@@ -4,6 +4,7 @@
 #include "config/registry.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "info/history_xml.h"
 
 namespace tav {
 
@@ -116,7 +117,7 @@ void show_dat_block(Context& ctx, InfoFileCache& cache, DatFile kind,
         }
         return;
     }
-    const auto text = read_file_range(located->path, *entry);
+    const auto text = read_history_entry(located->path, *index, *entry);
     if (!text) return;
     if (history) {
         lines.push_back(parentKey.empty()

@@ -3,7 +3,8 @@
 // history.dat and mameinfo.dat, for any other emulator's games the matching
 // sections of the gameinfo.dat in that emulator's program folder. The text
 // is a list of lines; the window shows them in a multi-line box. Lines are
-// the files' 8-bit text as it stands.
+// the files' 8-bit text as it stands (UTF-8 in today's history.dat and
+// mameinfo.dat; a history.xml's text is given in UTF-8 whatever it declares).
 #pragma once
 
 #include <string>

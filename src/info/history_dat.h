@@ -1,6 +1,7 @@
 // history.dat and mameinfo.dat, the MAME community's information files, read
-// only. An entry starts with a line "$info=" + game names separated by commas
-// and ends at the next line beginning with "$end"; inside it "$bio" and
+// only (history.xml, the form history files take today: history_xml.h). An entry starts with a line
+// "$info=" + game names separated by commas and ends at the next line beginning with "$end"; inside
+// it "$bio" and
 // "$mame" mark the biography and the MAME-information parts.
 #pragma once
 
@@ -21,17 +22,25 @@ class HistoryDatIndex {
 public:
     // Reads the whole stream; never fails on arbitrary bytes.
     static HistoryDatIndex build(std::istream& in);
+    // The same for a history.xml (history_xml.cpp): an entry is an <entry>
+    // element, from its start tag to its end tag, found by its systems'
+    // names. The entries before a point where the stream stops being
+    // well-formed XML are kept.
+    static HistoryDatIndex build_xml(std::istream& in);
 
     // The entry of the first "$info=" line that names `key` (upper-cased):
     // from that line up to, not including, its "$end" line. nullopt when no
     // line names it or that entry runs to the end of the file without "$end".
     std::optional<ByteRange> find(std::string_view key) const;
     std::size_t entry_count() const { return entries_.size(); }
+    // For a history.xml, the bytes before its root element; nullopt for history.dat.
+    const std::optional<ByteRange>& xml_prolog() const { return xmlProlog_; }
 
 private:
     static constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
     std::vector<ByteRange> entries_;                        // end kNoEnd: no "$end" follows
     std::unordered_map<std::string, std::uint32_t> names_;  // upper-cased name -> first entry
+    std::optional<ByteRange> xmlProlog_;
 };
 
 // The text-box lines of an entry's text (its "$info=" line first), by the

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "info/history_xml.h"
+
 namespace tav {
 
 namespace {
@@ -13,7 +15,8 @@ constexpr std::size_t kGameinfoSlots = 32;
 
 template <class Index>
 std::shared_ptr<const Index> InfoFileCache::get(std::map<std::string, Slot<Index>>& slots,
-                                                std::size_t capacity, const LocatedFile& file) {
+                                                std::size_t capacity, const LocatedFile& file,
+                                                Index (*build)(std::istream&)) {
     ++clock_;
     auto it = slots.find(file.path);
     if (it != slots.end() && it->second.stamp == file.stamp) {
@@ -22,7 +25,7 @@ std::shared_ptr<const Index> InfoFileCache::get(std::map<std::string, Slot<Index
     }
     std::ifstream in(file.path, std::ios::binary);
     if (!in) return nullptr;
-    auto index = std::make_shared<const Index>(Index::build(in));
+    auto index = std::make_shared<const Index>(build(in));
     if (in.bad()) return nullptr;
     ++builds_;
     if (it == slots.end() && slots.size() >= capacity) {
@@ -37,11 +40,12 @@ std::shared_ptr<const Index> InfoFileCache::get(std::map<std::string, Slot<Index
 }
 
 std::shared_ptr<const HistoryDatIndex> InfoFileCache::history(const LocatedFile& file) {
-    return get(history_, kHistorySlots, file);
+    return get(history_, kHistorySlots, file,
+               is_history_xml(file.path) ? &HistoryDatIndex::build_xml : &HistoryDatIndex::build);
 }
 
 std::shared_ptr<const GameinfoDatIndex> InfoFileCache::gameinfo(const LocatedFile& file) {
-    return get(gameinfo_, kGameinfoSlots, file);
+    return get(gameinfo_, kGameinfoSlots, file, &GameinfoDatIndex::build);
 }
 
 void InfoFileCache::clear() {

@@ -17,8 +17,8 @@ namespace tav {
 
 class InfoFileCache {
 public:
-    // The index of a located history.dat or mameinfo.dat; nullptr when it
-    // cannot be read.
+    // The index of a located history.dat or mameinfo.dat (or history.xml,
+    // by its name); nullptr when it cannot be read.
     std::shared_ptr<const HistoryDatIndex> history(const LocatedFile& file);
     // The index of a located gameinfo.dat; nullptr when it cannot be read.
     std::shared_ptr<const GameinfoDatIndex> gameinfo(const LocatedFile& file);
@@ -36,7 +36,8 @@ private:
     };
     template <class Index>
     std::shared_ptr<const Index> get(std::map<std::string, Slot<Index>>& slots,
-                                     std::size_t capacity, const LocatedFile& file);
+                                     std::size_t capacity, const LocatedFile& file,
+                                     Index (*build)(std::istream&));
 
     std::map<std::string, Slot<HistoryDatIndex>> history_;
     std::map<std::string, Slot<GameinfoDatIndex>> gameinfo_;
