@@ -10,23 +10,35 @@ build=${TAVRIN_BUILD_DIR:-build}
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libsqlite3-dev libzip-dev zipcmp
+  libsqlite3-dev libzip-dev zipcmp libexpat1-dev
   libxcb1-dev xdg-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   clang-format clang libclang-rt-14-dev
   imagemagick netpbm
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
+# Only the test command runs Debian's MAME (/usr/games/mame), end to end;
+# its recommended extras (fonts, desktop menus) are never needed.
+test_packages=(mame)
+
+# Installs those of the named packages that are missing, with the given apt-get options.
+install_missing() {
+  local options=() missing=() p
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
+}
+install_missing -- "${packages[@]}"
+if [ "$what" = test ]; then
+  install_missing --no-install-recommends -- "${test_packages[@]}"
 fi
 
 launcher=()
