@@ -59,4 +59,15 @@ std::optional<FoundPicture> probe_picture(platform::LookupCache& cache, const st
     return std::nullopt;
 }
 
+std::optional<FoundPicture> probe_game_picture(platform::LookupCache& cache,
+                                               const std::string& folder, const std::string& name) {
+    if (auto found = probe_picture(cache, folder, name)) return found;
+    if (name.empty()) return std::nullopt;
+    // Left where MAME keeps it: renamed, it would no longer be the first of
+    // the numbers MAME goes on counting from.
+    if (auto real = find_picture_file(cache, folder + name + platform::kSep + kMameSnapshotFile))
+        return FoundPicture{*real, PictureType::Png};
+    return std::nullopt;
+}
+
 }  // namespace tav

@@ -1,5 +1,7 @@
 // Picture files of a game on disk: the recognised types, always probed in the
-// order ".png", ".pcx", ".gif", ".bmp", and the names MAME gives snapshots.
+// order ".png", ".pcx", ".gif", ".bmp", and the names MAME gives snapshots:
+// "<short name>_000.png" in old versions, "<game>/0000.png" (a folder per
+// game, numbered pictures) today.
 #pragma once
 
 #include <optional>
@@ -32,5 +34,12 @@ std::optional<std::string> find_picture_file(platform::LookupCache& cache, const
 // The first of folder + name + ".png", ".pcx", ".gif", ".bmp" that exists.
 std::optional<FoundPicture> probe_picture(platform::LookupCache& cache, const std::string& folder,
                                           const std::string& name);
+
+// The first picture today's MAME saves of a game, in the game's own folder
+// of a snapshot folder.
+inline constexpr const char* kMameSnapshotFile = "0000.png";
+// The game's picture in `folder`: probe_picture, else folder + name + "/0000.png".
+std::optional<FoundPicture> probe_game_picture(platform::LookupCache& cache,
+                                               const std::string& folder, const std::string& name);
 
 }  // namespace tav

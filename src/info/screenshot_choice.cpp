@@ -84,7 +84,7 @@ ScreenshotChoice choose_current_screenshot(Context& ctx, ScreenshotState& state,
     std::string folder = current_picture_folder(state);
     std::optional<FoundPicture> found;
     if (!trim(folder).empty())
-        found = probe_picture(cache, picture_folder_on_disk(ctx, folder), name);
+        found = probe_game_picture(cache, picture_folder_on_disk(ctx, folder), name);
 
     // A MAME clone without a picture of its own shows its parent's, and the
     // next and previous buttons then walk the parent's folders. A parent
@@ -98,7 +98,7 @@ ScreenshotChoice choose_current_screenshot(Context& ctx, ScreenshotState& state,
         } else {
             folder = current_picture_folder(state);
             if (!trim(folder).empty())
-                found = probe_picture(cache, picture_folder_on_disk(ctx, folder), parentName);
+                found = probe_game_picture(cache, picture_folder_on_disk(ctx, folder), parentName);
         }
     }
 

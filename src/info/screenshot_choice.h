@@ -53,7 +53,8 @@ struct ScreenshotChoice {
 };
 
 // Which picture of `row` (nullopt: the table is empty) to show from the
-// current folder: its own; else a MAME clone's parent's (picturefolders then
+// current folder: its own (by its name, or today's MAME snapshot
+// "<game>/0000.png"); else a MAME clone's parent's (picturefolders then
 // becomes the parent's, unless the parent has no picture at all); else its
 // MAME snapshot "<short name>_000.png", renamed to the game's name. Pictures
 // of adult games are withheld under the adult lock.

@@ -15,8 +15,8 @@ void view_current_picture(
     const std::string folder = current_picture_folder(state);
     if (row && !trim(row->romname).empty() && !trim(folder).empty()) {
         platform::LookupCache cache;
-        found = probe_picture(cache, picture_folder_on_disk(ctx, folder),
-                              strip_short_extension(row->romname));
+        found = probe_game_picture(cache, picture_folder_on_disk(ctx, folder),
+                                   strip_short_extension(row->romname));
     }
     if (!found) {
         ctx.dialogs.message("No recognised game/ROM picture file found - nothing to display.");

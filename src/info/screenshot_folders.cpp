@@ -43,11 +43,21 @@ bool discover_screenshot_folders(Context& ctx, int emuNumber, platform::LookupCa
     for (std::string_view name : unknown) {
         const auto it = subfolders.find(upper(name));
         if (it == subfolders.end()) continue;
-        const auto entries = platform::list_folder(realBase + it->second);
+        const std::string path = realBase + it->second + platform::kSep;
+        const auto entries = platform::list_folder(path);
         const bool holdsFile = std::any_of(
             entries.begin(), entries.end(),
             [](const platform::DirEntry& e) { return !e.isDir && e.name != "dir.txt"; });
-        if (!holdsFile) continue;
+        // Today's MAME keeps only a folder per game there, each with its
+        // numbered pictures; the name it writes is tried as it stands.
+        const bool holdsSnapshots =
+            holdsFile ||
+            std::any_of(entries.begin(), entries.end(), [&](const platform::DirEntry& e) {
+                if (!e.isDir) return false;
+                return platform::file_status(path + e.name + platform::kSep + kMameSnapshotFile)
+                    .has_value();
+            });
+        if (!holdsSnapshots) continue;
         // An entry cut to the field's size would name another folder, and this
         // one would be found and appended again on every change of game.
         const std::string entry = programFolder + it->second + platform::kSep;
@@ -74,7 +84,8 @@ void setup_dynamic_screenshot_folders_array(Context& ctx, ScreenshotState& state
         for (const auto& stored : screenshot_folders_of(ctx, number)) {
             if (trim(stored).empty()) continue;
             const std::string folder = picture_folder_on_disk(ctx, stored);
-            if (probe_picture(cache, folder, base) || find_picture_file(cache, folder + snapshot))
+            if (probe_game_picture(cache, folder, base) ||
+                find_picture_file(cache, folder + snapshot))
                 state.picturefolders.push_back(stored);
         }
     }

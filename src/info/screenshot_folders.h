@@ -31,7 +31,8 @@ struct ScreenshotState {
 };
 
 // Probes emulator `emuNumber`'s program folder for the screenshot folder
-// names and appends each new one that holds a file other than "dir.txt";
+// names and appends each new one that holds a file other than "dir.txt" or
+// a game's folder of MAME snapshots ("<game>/0000.png");
 // saves the registry when any was added. True when something was added.
 bool discover_screenshot_folders(Context& ctx, int emuNumber, platform::LookupCache& cache);
 

@@ -166,6 +166,14 @@ TEST_F(PictureCommands, ViewOpensThePictureOfTheCurrentFolder) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(PictureCommands, ViewOpensTodaysMameSnapshot) {
+    picture("MAME/snap/pacman/0000.png");
+    state.picturefolders = {"MAME/snap/"};
+    view(row("pacman.zip", "MAME"));
+    EXPECT_EQ(opened, (std::vector<std::string>{path("MAME/snap/pacman/0000.png")}));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(PictureCommands, ViewReportsWhatWentWrong) {
     const std::string nothing = "No recognised game/ROM picture file found - nothing to display.";
     view(std::nullopt);

@@ -92,6 +92,19 @@ TEST_F(ScreenshotDiscovery, EntryLongerThanTheFieldIsNotAdded) {
     }
 }
 
+TEST_F(ScreenshotDiscovery, FolderOfTodaysMameSnapshotFoldersIsFound) {
+    // Today's MAME keeps a folder per game in its snapshot folder, and
+    // nothing else; a folder whose subfolders hold no "0000.png" is still no
+    // screenshot folder.
+    picture("MAME/snap/pacman/0000.png");
+    folder.write("MAME/snaps/dir.txt", "");
+    picture("MAME/snaps/pacman/0001.png");
+    folder.mkdir("MAME/snaps/galaga");
+    platform::LookupCache cache;
+    EXPECT_TRUE(discover_screenshot_folders(*ctx, 1, cache));
+    EXPECT_EQ(mame().screenshotfolders, (Folders{"MAME/snap/"}));
+}
+
 class PictureFolders : public test::ScreenshotTest {};
 
 TEST_F(PictureFolders, ListsTheEmulatorFoldersHoldingAPictureOfTheGame) {
@@ -347,6 +360,67 @@ TEST_F(ChoosePicture, CloneSnapshotIsUsedWhenTheParentHasNoPicture) {
     EXPECT_EQ(select(row("sf2ce.zip", "MAME")).file, path("MAME/titles/sf2ce.png"));
     EXPECT_EQ(state.picturefolders, (Folders{"MAME/titles/"}));
     EXPECT_FALSE(folder.exists("MAME/titles/sf2ce_000.png"));
+}
+
+TEST_F(ChoosePicture, TodaysMameSnapshotIsTheGamesPicture) {
+    // Today's MAME saves the pictures of a game as <snapshot folder>/<game>/
+    // 0000.png, 0001.png...: the first is the game's picture, found after
+    // the game's own picture files and before its parent's, and left where
+    // MAME keeps it.
+    struct Case {
+        const char* name;
+        std::vector<const char*> pictures;
+        const char* game;
+        const char* chosen;  // "" for none
+        Folders folders;
+    };
+    const Case cases[] = {
+        {"snapshot only",
+         {"MAME/snap/pacman/0000.png", "MAME/snap/pacman/0001.png"},
+         "pacman.zip",
+         "MAME/snap/pacman/0000.png",
+         {"MAME/snap/"}},
+        {"folder named in another letter case",
+         {"MAME/snap/PacMan/0000.png"},
+         "pacman.zip",
+         "MAME/snap/PacMan/0000.png",
+         {"MAME/snap/"}},
+        {"old layout first",
+         {"MAME/snap/pacman/0000.png", "MAME/snap/pacman.bmp"},
+         "pacman.zip",
+         "MAME/snap/pacman.bmp",
+         {"MAME/snap/"}},
+        {"with other folders",
+         {"MAME/snap/pacman/0000.png", "MAME/flyers/pacman.gif"},
+         "pacman.zip",
+         "MAME/snap/pacman/0000.png",
+         {"MAME/snap/", "MAME/flyers/"}},
+        {"later numbers alone are no picture", {"MAME/snap/pacman/0001.png"}, "pacman.zip", "", {}},
+        {"clone's own snapshot before its parent's picture",
+         {"MAME/snap/pacmanf/0000.png", "MAME/snap/pacman.png"},
+         "pacmanf.zip",
+         "MAME/snap/pacmanf/0000.png",
+         {"MAME/snap/"}},
+        {"clone borrows its parent's snapshot",
+         {"MAME/flyers/pacmanf_000.png", "MAME/snap/pacman/0000.png"},
+         "pacmanf.zip",
+         "MAME/snap/pacman/0000.png",
+         {"MAME/snap/"}},
+    };
+    mame().screenshotfolders = {"MAME/snap/", "MAME/flyers/"};
+    game_file("MAME/roms/pacman.zip");
+    game_file("MAME/roms/pacmanf.zip");
+    list_game("MAME", "pacmanf.zip", "pacman.zip");
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path("MAME/snap"));
+        std::filesystem::remove_all(path("MAME/flyers"));
+        for (const char* p : c.pictures) picture(p);
+        const auto choice = select(row(c.game, "MAME"));
+        EXPECT_EQ(choice.file, *c.chosen ? path(c.chosen) : "") << c.name;
+        EXPECT_EQ(choice.type, picture_type(c.chosen)) << c.name;
+        EXPECT_EQ(state.picturefolders, c.folders) << c.name;
+        for (const char* p : c.pictures) EXPECT_TRUE(folder.exists(p)) << c.name << ": " << p;
+    }
 }
 
 TEST_F(ChoosePicture, ReadOnlyModeShowsTheSnapshotWithoutRenaming) {
