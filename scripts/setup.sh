@@ -10,7 +10,7 @@ build=${TAVRIN_BUILD_DIR:-build}
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libsqlite3-dev libzip-dev zipcmp
+  libsqlite3-dev libzip-dev zipcmp libexpat1-dev
   libxcb1-dev xdg-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
