@@ -63,10 +63,10 @@ int bar_maximum(std::uint64_t bytes) {
 
 std::string now_text() {
     const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm* local = std::localtime(&t);
+    if (!local) return {};
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", local);
     return buf;
 }
 
