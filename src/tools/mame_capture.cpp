@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "config/config_files.h"
 #include "core/file_routines.h"
 #include "core/files.h"
 #include "core/paths.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 
-// A stored path (program-relative or absolute) as a path on disk.
-std::string on_disk(const Context& ctx, const std::string& stored) {
-    if (!stored.empty() && stored.front() == platform::kSep) return stored;
-    return ctx.programFolder + stored;
-}
-
 std::string elapsed_text(std::chrono::seconds elapsed) {
     const long long s = elapsed.count();
     std::string seconds = std::to_string(s % 60);
@@ -27,11 +22,11 @@ std::string elapsed_text(std::chrono::seconds elapsed) {
     return "Time elapsed: " + std::to_string(s / 60) + ":" + seconds;
 }
 
-void remove_if_there(const std::string& path) {
+}  // namespace
+
+void remove_working_file(const std::string& path) {
     if (platform::path_kind(path) == platform::PathKind::File) platform::remove_file(path);
 }
-
-}  // namespace
 
 std::string mame_work_folder(Context& ctx, const std::string& mameFolder) {
     if (platform::folder_exists(mameFolder) && folder_writable(ctx, mameFolder))
@@ -45,7 +40,7 @@ std::string mame_work_folder(Context& ctx, const std::string& mameFolder) {
 MameRun mame_run_from_settings(Context& ctx) {
     MameRun run;
     const std::string folder = with_separator(
-        platform::absolute_path(on_disk(ctx, with_separator(ctx.settings.mamefolder))));
+        platform::absolute_path(resolve_path(ctx, with_separator(ctx.settings.mamefolder))));
     run.folder = platform::find_existing(folder).value_or(folder);
     run.folder = with_separator(run.folder);
     run.program = run.folder + file_part(ctx.settings.mameprogram);
@@ -80,7 +75,7 @@ CaptureResult capture_mame_output(Context& ctx, const MameRun& run,
     platform::ChildProcess mame =
         platform::ChildProcess::start(run.program, arguments, {run.folder, rawOutput, ""});
     if (!mame.started()) {
-        remove_if_there(rawOutput);
+        remove_working_file(rawOutput);
         result.status = CaptureStatus::StartFailed;
         return result;
     }
@@ -106,7 +101,7 @@ CaptureResult capture_mame_output(Context& ctx, const MameRun& run,
     ctx.progress.close();
     if (stopped) {
         mame.terminate();
-        remove_if_there(rawOutput);
+        remove_working_file(rawOutput);
         result.status = CaptureStatus::Stopped;
         return result;
     }
@@ -117,7 +112,7 @@ CaptureResult capture_mame_output(Context& ctx, const MameRun& run,
     if (!platform::rename_file(rawOutput, result.outputPath)) {
         int code = 0;
         const bool copied = MyCopyFile(ctx, rawOutput, result.outputPath, code);
-        remove_if_there(rawOutput);
+        remove_working_file(rawOutput);
         if (!copied) {
             result.copyError = code;
             result.status = CaptureStatus::MoveFailed;

@@ -27,6 +27,9 @@ struct MameRun {
 // missing); empty when neither can be written.
 std::string mame_work_folder(Context& ctx, const std::string& mameFolder);
 
+// Deletes a working file when it is there (exactly that path).
+void remove_working_file(const std::string& path);
+
 // The Settings' MAME (after apply_mame_record) as a run.
 MameRun mame_run_from_settings(Context& ctx);
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/builtin_data.h"
 #include "catalogue/gameinfo_txt.h"
+#include "config/config_files.h"
 #include "config/registry.h"
 #include "core/file_routines.h"
 #include "core/paths.h"
@@ -70,25 +71,16 @@ std::string now_text() {
     return buf;
 }
 
-void remove_if_there(const std::string& path) {
-    if (platform::path_kind(path) == platform::PathKind::File) platform::remove_file(path);
-}
-
-// A stored path (program-relative or absolute) as an absolute path.
-std::string on_disk(const Context& ctx, const std::string& stored) {
-    if (!stored.empty() && stored.front() == platform::kSep) return stored;
-    return ctx.programFolder + stored;
-}
-
-// Lines of a file, each stepping the bar by its length plus its line end;
+// Lines of a file, each stepping the bar by its bytes;
 // false at the end, on Stop, or when the program is closing.
 class ProgressLines {
 public:
     ProgressLines(Context& ctx, const std::string& path) : ctx_(ctx), in_(path, std::ios::binary) {}
     bool next(std::string& line) {
         if (!in_ || !std::getline(in_, line)) return false;
+        // The bytes read, with the line end: the bar ends full.
+        ctx_.progress.step(static_cast<int>(std::min<std::size_t>(line.size() + 1, INT_MAX)));
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        ctx_.progress.step(static_cast<int>(std::min<std::size_t>(line.size() + 2, INT_MAX)));
         ctx_.progress.pump();
         if (ctx_.progress.stop_requested() || ctx_.flags.terminating) {
             stopped_ = true;
@@ -210,7 +202,7 @@ ToolOutcome game_list_steps(Context& ctx, int emulator, std::string& output) {
     bool xml = false;
     if (r.status == CaptureStatus::Complete && (r.exitStatus != 0 || r.size <= kSmallestGameList)) {
         // Today's MAME has no -listinfo: it answers -listxml instead.
-        remove_if_there(r.outputPath);
+        remove_working_file(r.outputPath);
         r = capture_mame_output(ctx, run, {"-listxml"}, kGameListOutputFile, waiting);
         xml = true;
     }
@@ -281,7 +273,7 @@ FolderEnd verify_folder(Context& ctx, const MameRun& run, const std::string& fol
     if (r.status == CaptureStatus::Complete && r.size <= kSmallestVerifyList &&
         verb == "-verifysets") {
         // Today's MAME refuses -verifysets: -verifyroms says the same.
-        remove_if_there(r.outputPath);
+        remove_working_file(r.outputPath);
         verb = "-verifyroms";
         r = capture_mame_output(ctx, run, {ctx.settings.rompathcommand, rompath, verb},
                                 kVerifyOutputFile, waiting);
@@ -289,7 +281,7 @@ FolderEnd verify_folder(Context& ctx, const MameRun& run, const std::string& fol
     if (!captured(ctx, r, copyMessage, notReceived, false))
         return r.status == CaptureStatus::Stopped ? FolderEnd::Stopped : FolderEnd::Failed;
     if (r.size <= kSmallestVerifyList) {
-        remove_if_there(r.outputPath);
+        remove_working_file(r.outputPath);
         ctx.dialogs.message(notReceived, Icon::Warning);
         return FolderEnd::Failed;
     }
@@ -300,7 +292,7 @@ FolderEnd verify_folder(Context& ctx, const MameRun& run, const std::string& fol
     std::string line;
     const auto zipExists = [](const std::string& path) { return platform::file_exists(path); };
     while (lines.next(line)) report.add_line(line, folder, zipExists);
-    remove_if_there(r.outputPath);
+    remove_working_file(r.outputPath);
     return lines.stopped() ? FolderEnd::Stopped : FolderEnd::Done;
 }
 
@@ -327,7 +319,7 @@ ToolOutcome verify_steps(Context& ctx, int emulator, MameToolsHost& host) {
         platform::set_current_folder(ctx.programFolder);
         if (trim(stored).empty()) continue;
         const std::string wanted =
-            with_separator(platform::absolute_path(on_disk(ctx, folder_part(trim(stored)))));
+            with_separator(platform::absolute_path(resolve_path(ctx, folder_part(trim(stored)))));
         const auto real = platform::find_existing(wanted);
         if (!real || !platform::folder_exists(*real)) continue;
         const FolderEnd end = verify_folder(ctx, run, with_separator(*real), verb, report);
@@ -375,7 +367,7 @@ ToolOutcome create_mame_game_list(Context& ctx, int emulator) {
                                 "\n" + kBuiltInStays,
                             Icon::Error);
     }
-    if (!output.empty()) remove_if_there(output);
+    if (!output.empty()) remove_working_file(output);
     ctx.progress.close();
     platform::set_current_folder(ctx.programFolder);
     return outcome;

@@ -61,9 +61,9 @@ TEST_F(GameListTool, AnOldMameIsReadFromListinfo) {
     EXPECT_EQ(create_mame_game_list(*ctx, 1), ToolOutcome::Completed);
     EXPECT_EQ(messages().back(), kComplete);
     EXPECT_EQ(gameinfo(), generated_gameinfo(300));
-    // The bar went over every line of the output.
+    // The bar went over every byte of the output.
     EXPECT_EQ(progress.maximum, static_cast<int>(generated_listinfo(300).size()));
-    EXPECT_EQ(progress.position, progress.maximum + 300 * 8);  // each "\n" counted as CR LF
+    EXPECT_EQ(progress.position, progress.maximum);
     expect_no_working_files();
 }
 
