@@ -125,9 +125,16 @@ enum class ParseEnd { Complete, Stopped, WriteFailed, Broken };
 ParseEnd write_game_list(Context& ctx, const std::string& output, bool xml,
                          GameListWriter& writer) {
     bool writeFailed = false;
+    int games = 0;
     const GameSink sink = [&](const MameListEntry& game) {
+        ++games;
         if (!writer.add(game)) writeFailed = true;
         return !writeFailed;
+    };
+    // Output without one game is no list: an empty one would hide every
+    // MAME game's description after the next scan.
+    const auto ended = [&games](ParseEnd end) {
+        return end == ParseEnd::Complete && games == 0 ? ParseEnd::Broken : end;
     };
     if (xml) {
         const ListXmlStatus status = parse_listxml_file(output, sink, [&](std::size_t bytes) {
@@ -138,13 +145,13 @@ ParseEnd write_game_list(Context& ctx, const std::string& output, bool xml,
         if (writeFailed) return ParseEnd::WriteFailed;
         if (status == ListXmlStatus::Broken) return ParseEnd::Broken;
         if (status == ListXmlStatus::Stopped) return ParseEnd::Stopped;
-        return ParseEnd::Complete;
+        return ended(ParseEnd::Complete);
     }
     ProgressLines lines(ctx, output);
     parse_listinfo([&](std::string& line) { return lines.next(line); }, sink);
     if (writeFailed) return ParseEnd::WriteFailed;
     if (lines.stopped()) return ParseEnd::Stopped;
-    return ParseEnd::Complete;
+    return ended(ParseEnd::Complete);
 }
 
 // The messages of a capture that gave no output; true when it did.

@@ -80,6 +80,28 @@ TEST_F(GameListTool, OutputOfTenThousandBytesOrLessIsNotAList) {
     }
 }
 
+TEST_F(GameListTool, OutputWithoutASingleGameKeepsTheEarlierList) {
+    // Long enough to count as output, but no game in it: an empty list
+    // would hide every MAME game's description after the next scan.
+    std::string devices = "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n";
+    for (int i = 0; i < 200; ++i)
+        devices += "<machine name=\"dev" + std::to_string(i) +
+                   "\" isdevice=\"yes\"><description>Device</description></machine>\n";
+    folder.write("listxml.xml", devices + "</mame>\n");
+    folder.write("listinfo.txt", std::string(20000, '\n'));
+    env.set("STANDIN_MAME_LISTXML", folder.path() + "listxml.xml");
+    env.set("STANDIN_MAME_LISTINFO", folder.path() + "listinfo.txt");
+    for (const bool old : {false, true}) {
+        folder.write(std::string(kMameFolder) + "gameinfo.txt", kEarlierList);
+        dialogs.shown.clear();
+        env.set("STANDIN_MAME_OLD", old ? "1" : "");
+        EXPECT_EQ(create_mame_game_list(*ctx, 1), ToolOutcome::Failed) << old;
+        EXPECT_EQ(messages(), (std::vector<std::string>{kQuestion, kNotReceived})) << old;
+        EXPECT_EQ(gameinfo(), kEarlierList);
+        expect_no_working_files();
+    }
+}
+
 TEST_F(GameListTool, StopWhileMameRunsEndsItAndKeepsTheEarlierList) {
     folder.write(std::string(kMameFolder) + "gameinfo.txt", kEarlierList);
     folder.write("listxml.xml", generated_listxml(400));
