@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"'galaxian','','N','Galaxian (Namco set 1)','1979','Namco','Y',"}}));
 
 TEST(ListInfoParser, ASinkThatSaysStopEndsTheParse) {
-    LineReader reader(fixture("listinfo_sample.txt"));
+    const std::string text = fixture("listinfo_sample.txt");
+    LineReader reader(text);
     int games = 0;
     const bool complete = parse_listinfo([&](std::string& line) { return reader.next(line); },
                                          [&](const MameListEntry&) { return ++games < 2; });
