@@ -13,6 +13,8 @@ int cmd_list(Context& ctx, const Args& args);
 int cmd_scan_emulators(Context& ctx, const Args& args);
 int cmd_command_line(Context& ctx, const Args& args);
 int cmd_launch(Context& ctx, const Args& args);
+int cmd_mame_game_list(Context& ctx, const Args& args);
+int cmd_verify_roms(Context& ctx, const Args& args);
 
 int usage_error(const char* command, const Args& args) {
     std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
@@ -37,6 +39,8 @@ const std::vector<Command>& commands() {
         {"scan-emulators", "[--exclude-non-game] [--log] [FOLDER]", cmd_scan_emulators},
         {"command-line", "GAME-FILE [--emulator DESCRIPTION]", cmd_command_line},
         {"launch", "GAME-FILE [--emulator DESCRIPTION]", cmd_launch},
+        {"mame-game-list", "[--emulator DESCRIPTION]", cmd_mame_game_list},
+        {"verify-roms", "[--emulator DESCRIPTION]", cmd_verify_roms},
     };
     return all;
 }

@@ -5,6 +5,7 @@
 
 #include "core/paths.h"
 #include "core/storage.h"
+#include "core/text.h"
 #include "platform/platform.h"
 
 namespace tav {
@@ -139,18 +140,30 @@ void remove_unfinished_saves(Context& ctx) {
 
 void kill_redundant_temp_files(Context& ctx) {
     if (ctx.flags.readonlymode) return;
-    const std::string mame = on_disk(ctx, with_separator(ctx.settings.mamefolder));
     auto remove = [](const std::string& path) {
         if (platform::file_exists(path)) platform::remove_file(path);
     };
-    remove(mame + "temp.txt");
+    // The tools work in the MAME folder, or in TAVCFG when they cannot write there.
+    const std::string mame = on_disk(ctx, with_separator(ctx.settings.mamefolder));
+    const std::string folders[] = {mame, storage_folder(ctx)};
+    for (const std::string& folder : folders) remove(folder + "temp.txt");
     for (int n = 1; n <= 99; ++n) {
         ctx.progress.pump();
         if (ctx.flags.terminating) break;
-        remove(mame + "temp" + std::to_string(n) + ".txt");
+        for (const std::string& folder : folders)
+            remove(folder + "temp" + std::to_string(n) + ".txt");
     }
-    remove(mame + "temp.bat");
-    remove(mame + "tavrin.txt");
+    for (const std::string& folder : folders) {
+        remove(folder + "temp.bat");
+        remove(folder + "tavrin.txt");
+        remove(folder + "verifytemp.txt");
+    }
+    // A new game list cut short by the program's end: ".gameinfo.txt.XXXXXX".
+    for (const platform::DirEntry& e : platform::list_folder(mame)) {
+        if (!e.isDir && !e.isLink && platform::is_unfinished_save_name(e.name) &&
+            equals_ignore_case(e.name.substr(1, e.name.size() - 8), "gameinfo.txt"))
+            platform::remove_file(mame + e.name);
+    }
 }
 
 }  // namespace tav

@@ -43,7 +43,9 @@ void remove_readonly_attributes_from_system_files(Context& ctx);
 void remove_unfinished_saves(Context& ctx);
 
 // Deletes the MAME tools' working files (temp.txt, temp1.txt .. temp99.txt,
-// temp.bat, tavrin.txt) from the MAME folder. Nothing in read-only mode.
+// temp.bat, tavrin.txt, verifytemp.txt) from the MAME folder and TAVCFG, and
+// the unfinished save of a new gameinfo.txt from the MAME folder. Nothing in
+// read-only mode.
 void kill_redundant_temp_files(Context& ctx);
 
 }  // namespace tav

@@ -268,10 +268,10 @@ TEST_F(SystemFiles, NothingInReadOnlyMode) {
 
 class TempFiles : public ProgramTest {
 protected:
-    const std::vector<std::string> removed = {"temp.txt",   "TEMP1.TXT", "temp42.txt",
-                                              "temp99.txt", "temp.bat",  "Tavrin.txt"};
-    const std::vector<std::string> kept = {"temp0.txt", "temp100.txt", "temp1.bat", "gameinfo.txt",
-                                           "verifytemp.txt"};
+    const std::vector<std::string> removed = {"temp.txt",      "TEMP1.TXT", "temp42.txt",
+                                              "temp99.txt",    "temp.bat",  "Tavrin.txt",
+                                              "verifytemp.txt"};
+    const std::vector<std::string> kept = {"temp0.txt", "temp100.txt", "temp1.bat", "gameinfo.txt"};
     void make_all(const std::string& in) {
         for (const auto& n : removed) folder.write(in + n, "x");
         for (const auto& n : kept) folder.write(in + n, "x");
@@ -289,6 +289,19 @@ TEST_F(TempFiles, RemovesTheMameToolsWorkingFiles) {
         for (const auto& n : kept) EXPECT_TRUE(folder.exists(mame + n)) << mame << n;
         EXPECT_EQ(progress.pumps, 99);
     }
+}
+
+TEST_F(TempFiles, AlsoRemovesWhatTheToolsLeaveInTavcfgAndAnUnfinishedGameList) {
+    // The tools work in TAVCFG when the MAME folder cannot be written.
+    ctx->settings.mamefolder = "MAME/";
+    make_all("TAVCFG/");
+    folder.write("MAME/.gameinfo.txt.Ab12Cd", "half a list");
+    folder.write("MAME/.gameinfo.dat.Ab12Cd", "not the tools'");
+    kill_redundant_temp_files(*ctx);
+    for (const auto& n : removed) EXPECT_FALSE(folder.exists("TAVCFG/" + n)) << n;
+    for (const auto& n : kept) EXPECT_TRUE(folder.exists("TAVCFG/" + n)) << n;
+    EXPECT_FALSE(folder.exists("MAME/.gameinfo.txt.Ab12Cd"));
+    EXPECT_TRUE(folder.exists("MAME/.gameinfo.dat.Ab12Cd"));
 }
 
 TEST_F(TempFiles, NothingInReadOnlyMode) {
