@@ -1,5 +1,5 @@
-// What a MAME program answers about itself: the parsers, the cache, asking
-// the stand-in MAME.
+// What a MAME program answers about itself (the parsers, the cache, asking
+// the stand-in MAME), and the command line built for a MAME that answers.
 #include "config/mame_program.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/mame_options.h"
+#include "launch/command_line_split.h"
+#include "launch/mame_command_line.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -300,6 +303,183 @@ TEST_F(StandInMame, WhatCannotBeAskedIsNotRemembered) {
     EXPECT_FALSE(ask_mame_program(*ctx, folder.path() + "MAME/plain").answered);
     EXPECT_FALSE(ask_mame_program(*ctx, folder.path() + "MAME/missing").answered);
     EXPECT_FALSE(platform::file_exists(cache()));
+}
+
+// --- the command line for a MAME that answers ---
+
+// The standard dialect's items after the paths, for the factory set.
+const std::string kFactoryStandardItems =
+    "-sound -nowindow -dd -fs 0 -afs -nowaitvsync -notriplebuffer -r auto -refresh 0 -nosl "
+    "-switchres -switchbpp -maximize -ka -nomatchrefresh -nosyncrefresh -throttle -fsb 0 "
+    "-effect none -screen_aspect 4:3 -nonorotate -noror -norol -noflipx -noflipy -dr 0x0 "
+    "-gamma 1 -aa -beam 1 -flicker 0 -tl -nomouse -nojoy -sr 44100 -samples -resamplefilter "
+    "-vol 0 -art -noc -nodebug -nolog ";
+
+class ModernCommandLine : public StandInMame {
+protected:
+    ModernCommandLine() {
+        folder.mkdir("MAME/roms");
+        folder.write("MAME/HISTORY.DAT", "");
+        Settings& s = ctx->settings;
+        s.mamefolder = "MAME/";
+        s.mameprogram = "mame";
+        s.rompathcommand = "-rompath";
+        s.historyfile = "MAME/HISTORY.DAT";
+        set_factory_default_game_values(*ctx);
+    }
+    ooptionsrec& options() { return ctx->mameOptions.options; }
+    MameParameters build(const std::string& program = "mame") {
+        return calculate_mame_parameters(*ctx, program, "pacman.zip", "MAME/roms/");
+    }
+    std::string roms() const { return "pacman.zip -rompath " + folder.path() + "MAME/roms/ "; }
+    struct Run {
+        int status = -1;
+        std::string err;
+        std::vector<std::string> args;  // as the game run recorded them
+    };
+    // Runs the stand-in with the line split as the launch splits it.
+    Run run(const std::string& parameters) {
+        const std::string record = folder.path() + "record.txt";
+        platform::set_env("STANDIN_MAME_RECORD", record);
+        const test::CliRun r = test::run_program(program, split_command_line(parameters));
+        Run out{r.exitCode, r.err, {}};
+        std::ifstream in(record);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("arg=", 0) == 0) out.args.push_back(line.substr(4));
+        fs::remove(record);
+        return out;
+    }
+};
+
+TEST_F(ModernCommandLine, TheFactorySetAsTodaysMameTakesIt) {
+    const MameParameters m = build();
+    EXPECT_TRUE(m.modern);
+    EXPECT_FALSE(m.windowed);
+    EXPECT_EQ(m.parameters,
+              roms() +
+                  "-sound auto -nowindow -frameskip 0 -autoframeskip -nowaitvsync -resolution auto "
+                  "-switchres -maximize -keepaspect -nosyncrefresh -throttle -effect none "
+                  "-aspect 4:3 -rotate -noror -norol -noflipx -noflipy -gamma 1 "
+                  "-beam_width_min 1 -beam_width_max 1 -flicker 0 -nomouse -nojoystick "
+                  "-samplerate 44100 -samples -volume 0 -nocheat -nodebug -nolog ");
+    const Run r = run(m.parameters);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.args, split_command_line(m.parameters));
+    // What the standard dialect writes is refused by today's MAME: "-sound"
+    // takes "-nowindow" as its value, and "-dd" is gone.
+    const Run old = run(roms() + kFactoryStandardItems);
+    EXPECT_EQ(old.status, 6);
+    EXPECT_EQ(old.err, "Error: unknown option: -dd\n");
+}
+
+TEST_F(ModernCommandLine, EveryFieldChangedStillRuns) {
+    ooptionsrec& o = options();
+    o.sound = false;
+    o.window = true;
+    o.directdraw = false;
+    o.frameskip = 2;
+    o.autoframeskip = false;
+    o.waitvsync = true;
+    o.triplebuffer = true;
+    o.resolutionx = 640;
+    o.resolutiony = 480;
+    o.resolutiondepth = 16;
+    o.refresh = 60;
+    o.scanlines = true;
+    o.switchres = false;
+    o.maximize = false;
+    o.keepaspect = false;
+    o.syncrefresh = true;
+    o.throttle = false;
+    o.effect = "scanlines";
+    o.screenaspecth = 16;
+    o.screenaspectv = 9;
+    o.rotate = true;
+    o.ror = true;
+    o.flipx = true;
+    o.gamma = 2.0;
+    o.beamrange = 3.0;
+    o.flicker = 5;
+    o.mouse = true;
+    o.joystick = true;
+    o.lightgun = true;
+    o.steadykey = true;
+    o.ctrlr = "xarcade";
+    o.samplerate = 22050;
+    o.samples = false;
+    o.volume = -12;
+    o.cheat = true;
+    o.debug = true;
+    o.log = true;
+    o.skipdisclaimer = true;
+    o.skipgameinfo = true;
+    o.recordplaybackmode = 1;
+    o.recordfile = "myinput";
+    o.additionalparameters = {"-video none"};
+    const MameParameters m = build();
+    EXPECT_TRUE(m.windowed);
+    EXPECT_EQ(m.parameters,
+              roms() +
+                  "-sound none -window -frameskip 2 -noautoframeskip -waitvsync "
+                  "-resolution 640x480@60 -noswitchres -nomaximize -nokeepaspect -syncrefresh "
+                  "-nothrottle -effect scanlines -aspect 16:9 -norotate -ror -norol -flipx "
+                  "-noflipy -gamma 2 -beam_width_min 3 -beam_width_max 3 -flicker 5 -mouse "
+                  "-joystick -lightgun -steadykey -ctrlr xarcade -samplerate 22050 -nosamples "
+                  "-volume -12 -cheat -debug -log -skip_gameinfo -record myinput -video none ");
+    const Run r = run(m.parameters);
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    o.recordplaybackmode = 2;
+    o.playbackfile = "theirs";
+    o.resolutionx = o.resolutiony = 0;
+    const std::string line = build().parameters;
+    EXPECT_NE(line.find(" -resolution 0x0@60 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" -playback theirs "), std::string::npos) << line;
+    EXPECT_EQ(run(line).status, 0);
+}
+
+TEST_F(ModernCommandLine, ProgramsThatDoNotAnswerKeepTheirDialect) {
+    platform::set_env("STANDIN_MAME_OLD", "1");
+    const std::string paths = roms() + "-history_file " + folder.path() + "MAME/HISTORY.DAT ";
+    const MameParameters m = build();
+    EXPECT_FALSE(m.modern);
+    EXPECT_EQ(m.parameters, paths + kFactoryStandardItems);
+    EXPECT_EQ(run(m.parameters).status, 0);
+
+    // DOS and MAME32 builds are never asked, whatever is in their place.
+    install("MAME/dmame");
+    install("MAME/mame32");
+    platform::set_env("STANDIN_MAME_OLD", "");
+    EXPECT_EQ(build("dmame").parameters, roms() + "-soundcard 0 -noscanlines -norotate -nomouse ");
+    EXPECT_EQ(build("mame32").parameters, roms() + "-nomouse ");
+    EXPECT_EQ(times_asked(), 2);  // the old mame: -showconfig, then -showusage
+}
+
+TEST_F(ModernCommandLine, ItemsAMameKnowsInAnOlderFormStayInThatForm) {
+    // A MAME whose answer knows the old names only.
+    MameProgramEntry e;
+    e.path = program;
+    e.stamp = [&] {
+        const auto s = platform::file_stamp(program);
+        return std::to_string(s->size) + " " + std::to_string(s->modifiedNs) + " " +
+               std::to_string(s->changedNs);
+    }();
+    e.answer.answered = true;
+    e.answer.options = {
+        {"sound", MameOptionKind::Switch},      {"window", MameOptionKind::Switch},
+        {"fs", MameOptionKind::Value},          {"r", MameOptionKind::Value},
+        {"refresh", MameOptionKind::Value},     {"norotate", MameOptionKind::Switch},
+        {"ka", MameOptionKind::Switch},         {"beam", MameOptionKind::Value},
+        {"history_file", MameOptionKind::Value}};
+    folder.write("TAVCFG/mameprograms.txt", mame_programs_text({e}));
+    options().resolutionx = 640;
+    options().resolutiony = 480;
+    options().resolutiondepth = 16;
+    options().refresh = 60;
+    EXPECT_EQ(build().parameters, roms() + "-history_file " + folder.path() +
+                                      "MAME/HISTORY.DAT -sound -nowindow -fs 0 -r 640x480x16 "
+                                      "-refresh 60 -ka -nonorotate -beam 1 ");
+    EXPECT_EQ(times_asked(), 0);
 }
 
 }  // namespace
