@@ -1,5 +1,6 @@
 // What a MAME program answers about itself (the parsers, the cache, asking
-// the stand-in MAME), and the command line built for a MAME that answers.
+// the stand-in MAME), the command line built for a MAME that answers, and
+// the folders a MAME without a ROM folder of its own is registered with.
 #include "config/mame_program.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <fstream>
 
 #include "config/mame_options.h"
+#include "discovery/emulator_scan.h"
+#include "discovery/known_emulators.h"
 #include "launch/command_line_split.h"
 #include "launch/mame_command_line.h"
 #include "platform/platform.h"
@@ -480,6 +483,71 @@ TEST_F(ModernCommandLine, ItemsAMameKnowsInAnOlderFormStayInThatForm) {
                                       "MAME/HISTORY.DAT -sound -nowindow -fs 0 -r 640x480x16 "
                                       "-refresh 60 -ka -nonorotate -beam 1 ");
     EXPECT_EQ(times_asked(), 0);
+}
+
+// --- registering a MAME without a ROM folder of its own ---
+
+class RegisterMame : public StandInMame {
+protected:
+    int mame_entry() const {
+        const auto& catalogue = known_emulators();
+        for (std::size_t i = 0; i < catalogue.size(); ++i)
+            if (catalogue[i].exename == std::string("MAME.EXE")) return static_cast<int>(i);
+        return -1;
+    }
+    eemurec register_mame(const std::string& rel = "MAME/") {
+        std::vector<std::string> lines;
+        const int n = register_found_emulator(
+            *ctx, FoundEmulator{"mame", folder.path() + rel, mame_entry()}, progress, {}, lines);
+        EXPECT_GE(n, 1);
+        return n >= 1 ? ctx->registry.emurecarray[static_cast<std::size_t>(n) - 1] : eemurec{};
+    }
+};
+
+TEST_F(RegisterMame, TakesTheConfiguredRomFoldersThatExistAndTheSnapshotFolder) {
+    folder.mkdir("home/mame/roms");
+    folder.mkdir("share/roms");
+    platform::set_env("TAVTEST_GAMES", folder.path() + "home");
+    platform::set_env("STANDIN_MAME_ROMPATH", "$TAVTEST_GAMES/mame/roms;" + folder.path() +
+                                                  "missing/roms;" + folder.path() +
+                                                  "share/roms;roms");
+    platform::set_env("STANDIN_MAME_SNAPSHOTS", "$TAVTEST_GAMES/.mame/snap");
+    const eemurec rec = register_mame();
+    EXPECT_EQ(rec.status, "Y");
+    EXPECT_EQ(rec.gamefolders, (std::vector<std::string>{"home/mame/roms/", "share/roms/"}));
+    EXPECT_EQ(rec.screenshotfolders, std::vector<std::string>{"home/.mame/snap/"});
+
+    // Registered again: nothing twice.
+    EXPECT_EQ(register_mame().gamefolders, rec.gamefolders);
+    EXPECT_EQ(ctx->registry.emurecarray.back().screenshotfolders, rec.screenshotfolders);
+}
+
+TEST_F(RegisterMame, AMameWithItsOwnRomFolderKeepsToIt) {
+    folder.write("MAME/roms/pacman.zip", "x");
+    folder.mkdir("share/roms");
+    platform::set_env("STANDIN_MAME_ROMPATH", folder.path() + "share/roms");
+    const eemurec rec = register_mame();
+    EXPECT_EQ(rec.gamefolders, std::vector<std::string>{"MAME/roms/"});
+    EXPECT_TRUE(rec.screenshotfolders.empty());
+    EXPECT_EQ(times_asked(), 0);
+}
+
+TEST_F(RegisterMame, AnOldMameOrNoExistingFolderLeavesItInactive) {
+    platform::set_env("STANDIN_MAME_ROMPATH", folder.path() + "missing/roms");
+    platform::set_env("STANDIN_MAME_SNAPSHOTS", folder.path() + "snap");
+    eemurec rec = register_mame("MAME/");
+    EXPECT_EQ(rec.status, "N");
+    EXPECT_TRUE(rec.gamefolders.empty());
+    EXPECT_EQ(rec.screenshotfolders, std::vector<std::string>{"snap/"});
+
+    folder.mkdir("share/roms");
+    platform::set_env("STANDIN_MAME_ROMPATH", folder.path() + "share/roms");
+    platform::set_env("STANDIN_MAME_OLD", "1");
+    install("OLD/mame");
+    rec = register_mame("OLD/");
+    EXPECT_EQ(rec.status, "N");
+    EXPECT_TRUE(rec.gamefolders.empty());
+    EXPECT_TRUE(rec.screenshotfolders.empty());
 }
 
 }  // namespace
