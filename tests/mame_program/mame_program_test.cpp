@@ -10,11 +10,13 @@
 #include <fstream>
 
 #include "config/mame_options.h"
+#include "core/paths.h"
 #include "discovery/emulator_scan.h"
 #include "discovery/known_emulators.h"
 #include "launch/command_line_split.h"
 #include "launch/mame_command_line.h"
 #include "platform/platform.h"
+#include "records/settings_record.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -548,6 +550,59 @@ TEST_F(RegisterMame, AnOldMameOrNoExistingFolderLeavesItInactive) {
     EXPECT_EQ(rec.status, "N");
     EXPECT_TRUE(rec.gamefolders.empty());
     EXPECT_TRUE(rec.screenshotfolders.empty());
+}
+
+// --- Debian's MAME 0.251, when it is installed ---
+
+class DebianMame : public RegisterMame {
+protected:
+    static constexpr const char* kMame = "/usr/games/mame";
+    void SetUp() override {
+        if (!fs::exists(kMame)) GTEST_SKIP() << "no " << kMame;
+        // MAME reads and writes its own files under $HOME.
+        oldHome = platform::get_env("HOME").value_or("");
+        platform::set_env("HOME", folder.mkdir("home"));
+        fs::remove(folder.path() + "MAME/mame");
+        fs::create_symlink(kMame, folder.path() + "MAME/mame");
+    }
+    void TearDown() override {
+        if (!oldHome.empty()) platform::set_env("HOME", oldHome);
+    }
+    std::string oldHome;
+};
+
+TEST_F(DebianMame, PongRunsWithTheLineBuiltForIt) {
+    // An empty zip: Pong has no ROM to read from it.
+    folder.write("MAME/roms/pong.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    Settings& s = ctx->settings;
+    s.mamefolder = "MAME/";
+    s.mameprogram = "mame";
+    s.rompathcommand = "-rompath";
+    set_factory_default_game_values(*ctx);
+    ctx->mameOptions.options.additionalparameters = {"-video none", "-sound none",
+                                                     "-seconds_to_run 2"};
+    const MameParameters m = calculate_mame_parameters(*ctx, "mame", "pong.zip", "MAME/roms/");
+    EXPECT_TRUE(m.modern);
+    const test::CliRun r = test::run_program(kMame, split_command_line(m.parameters));
+    EXPECT_EQ(r.exitCode, 0) << m.parameters << "\n" << r.err;
+    // What the standard dialect writes is refused.
+    const test::CliRun old = test::run_program(
+        kMame, split_command_line("pong.zip " + kFactoryStandardItems + "-video none"));
+    EXPECT_EQ(old.exitCode, 6);
+    EXPECT_NE(old.err.find("Error: unknown option: -dd"), std::string::npos) << old.err;
+}
+
+TEST_F(DebianMame, RegisteredWithTheRomFolderOfItsConfiguration) {
+    folder.mkdir("home/mame/roms");
+    const eemurec rec = register_mame();
+    EXPECT_EQ(rec.status, "Y");
+    // Debian's rompath: $HOME/mame/roms, then the system's folders that exist.
+    std::vector<std::string> expected = {"home/mame/roms/"};
+    for (const char* system : {"/usr/local/share/games/mame/roms/", "/usr/share/games/mame/roms/"})
+        if (fs::is_directory(system))
+            expected.push_back(program_relative_path(system, ctx->programFolder));
+    EXPECT_EQ(rec.gamefolders, expected);
+    EXPECT_EQ(rec.screenshotfolders, std::vector<std::string>{"home/.mame/snap/"});
 }
 
 }  // namespace
