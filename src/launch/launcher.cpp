@@ -108,6 +108,9 @@ std::pair<std::string, std::string> resolved(const LaunchRequest& request) {
 platform::ChildProcess start_watched_launcher(const LaunchRequest& request,
                                               const std::string& errorFile, LaunchResult& result) {
     const auto [folder, program] = resolved(request);
+    // A game of an earlier launch may still write into the old file: the
+    // new one must be another file, not the old one emptied.
+    if (!errorFile.empty()) platform::remove_file(errorFile);
     platform::ChildOptions options;
     options.folder = folder;
     options.errorFile = errorFile;

@@ -230,6 +230,34 @@ TEST_F(FailedLaunch, ARegistryEmulatorThatFailsAtOnceIsShownToo) {
     EXPECT_EQ(ctx->settings.lastgame, "");
 }
 
+// A game still running from the launch before keeps writing its error
+// output; the next launch's message shows only its own.
+TEST_F(FailedLaunch, AGameStillRunningDoesNotWriteIntoTheNextOnesErrorOutput) {
+    add_snes9x({"<gamename>"});
+    folder.write("Emus/Snes9x/snes9x",
+                 "#!/bin/sh\n"
+                 "if [ \"$1\" = mario.smc ]; then\n"
+                 "  i=0; while [ $i -lt 60 ]; do echo \"still here $i\" >&2; sleep 0.05; "
+                 "i=$((i+1)); done; exit 0\n"
+                 "fi\n"
+                 "echo broken >&2; exit 2\n");
+    ::chmod((folder.path() + "Emus/Snes9x/snes9x").c_str(), 0755);
+    folder.write("Games/SNES/mario.smc", "x");
+    folder.write("Games/SNES/zelda.smc", "x");
+    set_games({game("Snes9x", "mario.smc", "Mario"), game("Snes9x", "zelda.smc", "Zelda")});
+    select("mario.smc");
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
+    ASSERT_TRUE(wait_for([&] { return folder.read("TAVCFG/lasterror.txt").size() > 30; }));
+    select("zelda.smc");
+    EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Started);
+    EXPECT_EQ(host.started, std::vector<std::string>{"Mario"});
+    tick_until_settled();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(messages(), std::vector<std::string>{launch_failed_message(
+                              folder.path() + "Emus/Snes9x/snes9x", 2, "broken")});
+    EXPECT_EQ(folder.read("TAVCFG/lasterror.txt"), "broken\n");
+}
+
 TEST_F(FailedLaunch, ReadOnlyModeKeepsTheErrorOutputOutOfTavcfg) {
     default_options({"-dd"});
     ctx->flags.readonlymode = true;
