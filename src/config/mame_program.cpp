@@ -121,11 +121,15 @@ std::string scratch_folder(const Context& ctx) {
 // not be asked or did not end in time. `status` gets its exit status.
 std::optional<std::string> ask(const Context& ctx, const std::string& programPath,
                                const std::string& question, int& status) {
-    // Two copies asking at once (read-only mode shares the temporary folder)
-    // must not read each other's output.
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string output =
-        scratch_folder(ctx) + "mame_" + question.substr(1) + "_" + std::to_string(now) + ".txt";
+    // Named as an unfinished save (".name.XXXXXX"): one left behind by a
+    // killed run is removed at the next start. Two copies asking at once
+    // (read-only mode shares the temporary folder) get different names.
+    constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    auto n = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, n /= 36) suffix += kDigits[n % 36];
+    const std::string output = scratch_folder(ctx) + "." + question.substr(1) + ".txt." + suffix;
     platform::ChildOptions options;
     options.folder = folder_part(programPath);
     options.outputFile = output;

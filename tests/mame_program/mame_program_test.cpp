@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "config/mame_options.h"
 #include "core/paths.h"
@@ -308,6 +309,23 @@ TEST_F(StandInMame, WhatCannotBeAskedIsNotRemembered) {
     EXPECT_FALSE(ask_mame_program(*ctx, folder.path() + "MAME/plain").answered);
     EXPECT_FALSE(ask_mame_program(*ctx, folder.path() + "MAME/missing").answered);
     EXPECT_FALSE(platform::file_exists(cache()));
+}
+
+// A run killed while it asks leaves the answer's file behind: it is named as
+// an unfinished save, which the next start removes.
+TEST_F(StandInMame, TheAnswerGoesToAFileTheNextStartWouldClearAway) {
+    const std::string where = folder.path() + "where.txt";
+    folder.write("MAME/mame", "#!/bin/sh\nout=$(readlink /proc/$$/fd/1)\necho \"$out\" >> '" +
+                                  where + "'\nexit 1\n");
+    EXPECT_FALSE(ask_mame_program(*ctx, program).answered);
+    std::istringstream lines(folder.read("where.txt"));
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        EXPECT_EQ(folder_part(line), tavcfg()) << line;
+        EXPECT_TRUE(platform::is_unfinished_save_name(file_part(line))) << line;
+    }
+    EXPECT_EQ(n, 2);  // -showconfig, then -showusage
+    EXPECT_TRUE(other_files().empty());
 }
 
 // --- the command line for a MAME that answers ---
