@@ -361,14 +361,14 @@ bool add_configured_mame_folders(const Context& ctx, eemurec& rec) {
     if (!program || !platform::is_executable_file(*program)) return false;
     const MameProgramAnswer answer = ask_mame_program(ctx, *program);
     if (!answer.answered) return false;
-    bool added = false;
+    bool any = false;
     for (const auto& rom : mame_path_folders(answer.rompath, process_env, folder)) {
         const auto real = platform::find_existing(rom);
         if (!real || !platform::folder_exists(*real)) continue;
+        any = true;
         const std::string stored = program_relative_path(with_separator(*real), ctx.programFolder);
-        if (has_same_path(ctx, rec.gamefolders, stored)) continue;
-        rec.gamefolders.push_back(cut(stored, kFolderEntryCapacity));
-        added = true;
+        if (!has_same_path(ctx, rec.gamefolders, stored))
+            rec.gamefolders.push_back(cut(stored, kFolderEntryCapacity));
     }
     // Snapshots are stored there once the user takes one: the folder counts
     // before it exists.
@@ -377,7 +377,7 @@ bool add_configured_mame_folders(const Context& ctx, eemurec& rec) {
         if (!has_same_path(ctx, rec.screenshotfolders, stored))
             rec.screenshotfolders.push_back(cut(stored, kFolderEntryCapacity));
     }
-    return added;
+    return any;
 }
 
 }  // namespace tav

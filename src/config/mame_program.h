@@ -80,10 +80,12 @@ std::vector<MameProgramEntry> read_mame_programs(std::string_view text);
 MameProgramAnswer ask_mame_program(const Context& ctx, const std::string& programPath);
 
 // For a MAME record whose folder has no ROM folder of its own (a MAME in
-// /usr/games): asks its program and adds the existing folders of its
-// configured rompath as game folders and its snapshot_directory as a
-// screenshot folder, each unless the record has it already. True when a
-// game folder was added. Used when a MAME program is registered.
+// /usr/games; the caller decides): asks its program and adds the existing
+// folders of its configured rompath as game folders and its
+// snapshot_directory as a screenshot folder, each unless the record has it
+// already. True when the record now holds a configured ROM folder (also one
+// it had before). Used when a MAME program is registered: by the emulator
+// scan, and by the emulator page when it sets a MAME program.
 bool add_configured_mame_folders(const Context& ctx, eemurec& rec);
 
 inline constexpr const char* kMameProgramsFile = "mameprograms.txt";

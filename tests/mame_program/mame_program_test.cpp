@@ -537,9 +537,11 @@ TEST_F(RegisterMame, TakesTheConfiguredRomFoldersThatExistAndTheSnapshotFolder) 
     EXPECT_EQ(rec.gamefolders, (std::vector<std::string>{"home/mame/roms/", "share/roms/"}));
     EXPECT_EQ(rec.screenshotfolders, std::vector<std::string>{"home/.mame/snap/"});
 
-    // Registered again: nothing twice.
-    EXPECT_EQ(register_mame().gamefolders, rec.gamefolders);
-    EXPECT_EQ(ctx->registry.emurecarray.back().screenshotfolders, rec.screenshotfolders);
+    // Registered again (a second scan): still active, nothing twice.
+    const eemurec again = register_mame();
+    EXPECT_EQ(again.status, "Y");
+    EXPECT_EQ(again.gamefolders, rec.gamefolders);
+    EXPECT_EQ(again.screenshotfolders, rec.screenshotfolders);
 }
 
 TEST_F(RegisterMame, AMameWithItsOwnRomFolderKeepsToIt) {
