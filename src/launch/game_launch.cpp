@@ -212,13 +212,14 @@ LaunchOutcome GameLauncher::launch_mame(const GameLocation& game, const std::str
         return LaunchOutcome::Failed;
     }
     inProgress_ = false;
-    begin_watch(std::move(child), started_program(request), errorFile);
     const bool watch = mame_dialect(request.programName) == MameDialect::Standard &&
                        params.windowed && ctx_.mameOptions.options.minimize;
     if (watch)
         supervisor_.start(gameFile, request.programName);
     else
         supervisor_.stop();
+    // Last: a failure found by the watch stops the supervision again.
+    begin_watch(std::move(child), started_program(request), errorFile);
     return LaunchOutcome::Started;
 }
 
