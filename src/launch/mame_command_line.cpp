@@ -157,9 +157,11 @@ public:
             if (mame_.knows_switch(n)) return std::string(n);
         return {};
     }
+    // An empty value is left out with its option: MAME would take the next
+    // item as the value.
     void value(std::initializer_list<std::string_view> names, std::string_view v) {
         const std::string n = value_name(names);
-        if (!n.empty()) out_.add("-" + n + " " + std::string(v));
+        if (!n.empty() && !v.empty()) out_.add("-" + n + " " + std::string(v));
     }
     void pair(std::initializer_list<std::string_view> names, bool set) {
         const std::string n = switch_name(names);

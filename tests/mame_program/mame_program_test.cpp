@@ -461,6 +461,16 @@ TEST_F(ModernCommandLine, EveryFieldChangedStillRuns) {
     EXPECT_EQ(run(line).status, 0);
 }
 
+// An empty value would take the next item as its value: today's line leaves
+// the item out (the old dialects keep their "-effect" and two blanks).
+TEST_F(ModernCommandLine, AnEmptyValueLeavesItsItemOut) {
+    options().effect = "  ";
+    const std::string line = build().parameters;
+    EXPECT_EQ(line.find("-effect"), std::string::npos) << line;
+    EXPECT_NE(line.find("-throttle -aspect 4:3 "), std::string::npos) << line;
+    EXPECT_EQ(line.find("  "), std::string::npos) << line;
+}
+
 TEST_F(ModernCommandLine, ProgramsThatDoNotAnswerKeepTheirDialect) {
     platform::set_env("STANDIN_MAME_OLD", "1");
     const std::string paths = roms() + "-history_file " + folder.path() + "MAME/HISTORY.DAT ";
