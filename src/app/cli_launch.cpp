@@ -110,7 +110,11 @@ int cmd_launch(Context& ctx, const Args& args) {
     if (!game) return usage_error("launch", why);
     auto session = open_on_game(ctx, "launch", *game);
     if (!session) return 1;
-    const LaunchOutcome outcome = session->frontend.play_selected_game();
+    LaunchOutcome outcome = session->frontend.play_selected_game();
+    // As the front end's timer would: the first seconds decide whether the
+    // game counts as started, and a failure's message is printed.
+    if (outcome == LaunchOutcome::Started && session->frontend.launcher().watching())
+        outcome = session->frontend.launcher().finish_watch();
     return outcome == LaunchOutcome::Started ? 0 : 1;
 }
 

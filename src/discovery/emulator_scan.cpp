@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "catalogue/builtin_data.h"
+#include "config/mame_program.h"
 #include "config/registry.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -368,9 +369,15 @@ int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& 
             continue;
         rec.gamefolders.push_back(cut(folder, kFolderEntryCapacity));
     }
+    // A MAME without a ROM folder of its own (installed in /usr/games) reads
+    // its ROMs from the folders it is configured with.
+    const bool ownRomFolder =
+        std::any_of(folders.gameFolders.begin(), folders.gameFolders.end(),
+                    [&](const std::string& f) { return !is_work_folder(f, mame); });
+    const bool configured = mame && !ownRomFolder && add_configured_mame_folders(ctx, rec);
     // Also when every folder found was a work folder: an active emulator
     // without game folders would be switched off with a warning at the next load.
-    if (folders.gameFolders.empty() || rec.gamefolders.empty()) rec.status = "N";
+    if (!configured && (folders.gameFolders.empty() || rec.gamefolders.empty())) rec.status = "N";
 
     // Most pictures first; the first found wins a tie.
     auto pictures = folders.pictureCounts;

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/files.h"
 #include "core/paths.h"
+#include "core/storage.h"
 #include "core/text.h"
 #include "launch/command_line_split.h"
 #include "launch/launcher.h"
@@ -53,6 +54,15 @@ std::string shown_absolute(const Context& ctx, const std::string& folder) {
     return trim(folder).empty() ? std::string() : resolve_path(ctx, trim(folder));
 }
 
+// The program a request starts, as a message names it: its path when it
+// was found.
+std::string started_program(const LaunchRequest& request) {
+    std::string folder = request.programFolder;
+    if (folder.empty()) folder = platform::current_folder();
+    const std::string program = find_program_file(folder, request.programName);
+    return program.empty() ? request.programName : program;
+}
+
 // Puts the working folder back however the launch ends.
 struct RestoreFolder {
     const Context& ctx;
@@ -82,6 +92,13 @@ std::string cant_run_mame_message(std::string_view mameProgram, std::string_view
 std::string cant_run_emulator_message(std::string_view programPath) {
     return "Can't run \"" + std::string(programPath) +
            "\" - can't run the game.\nPlease check your settings for this Emulator.";
+}
+
+std::string last_error_file(const Context& ctx) {
+    if (!ctx.flags.readonlymode) return storage_folder(ctx) + kLastErrorFile;
+    const auto tmp = platform::get_env("TMPDIR");
+    return with_separator(tmp && !tmp->empty() ? *tmp : std::string("/tmp")) + "tavrin_" +
+           kLastErrorFile;
 }
 
 void add_to_find_list(std::vector<std::string>& list, const std::string& description) {
@@ -137,6 +154,7 @@ std::optional<GameLocation> locate_game_file(Context& ctx, std::string_view romn
 
 LaunchOutcome GameLauncher::launch(const GameRow& row) {
     if (inProgress_) return LaunchOutcome::Ignored;
+    if (watch_.watching()) conclude_watch(watch_.settle());
     if (!host_.unlocked(Lock::AdultGame)) return LaunchOutcome::Ignored;
     inProgress_ = true;
     // Cleared in every outcome, also when something below throws.
@@ -182,7 +200,9 @@ LaunchOutcome GameLauncher::launch_mame(const GameLocation& game, const std::str
     host_.game_starting(shown_absolute(ctx_, mame_capture_folder(ctx_)),
                         strip_short_extension(gameFile));
 
-    const LaunchResult result = start_launcher(request);
+    const std::string errorFile = last_error_file(ctx_);
+    LaunchResult result;
+    platform::ChildProcess child = start_watched_launcher(request, errorFile, result);
     platform::set_current_folder(ctx_.programFolder);
     if (!result.started) {
         supervisor_.stop();
@@ -191,13 +211,15 @@ LaunchOutcome GameLauncher::launch_mame(const GameLocation& game, const std::str
         ctx_.dialogs.message(cant_run_mame_message(s.mameprogram, result.errorText), Icon::Error);
         return LaunchOutcome::Failed;
     }
-    remember_started_game(romdesc_);
+    inProgress_ = false;
     const bool watch = mame_dialect(request.programName) == MameDialect::Standard &&
                        params.windowed && ctx_.mameOptions.options.minimize;
     if (watch)
         supervisor_.start(gameFile, request.programName);
     else
         supervisor_.stop();
+    // Last: a failure found by the watch stops the supervision again.
+    begin_watch(std::move(child), started_program(request), errorFile);
     return LaunchOutcome::Started;
 }
 
@@ -241,7 +263,9 @@ LaunchOutcome GameLauncher::launch_registry(const GameLocation& game, const std:
                 break;
         }
     } else {
-        const LaunchResult result = start_launcher(request);
+        const std::string errorFile = last_error_file(ctx_);
+        LaunchResult result;
+        platform::ChildProcess child = start_watched_launcher(request, errorFile, result);
         platform::set_current_folder(ctx_.programFolder);
         if (!result.started) {
             ctx_.dialogs.message(
@@ -250,10 +274,41 @@ LaunchOutcome GameLauncher::launch_registry(const GameLocation& game, const std:
                 Icon::Error);
             return LaunchOutcome::Failed;
         }
+        supervisor_.stop();
+        begin_watch(std::move(child), started_program(request), errorFile);
+        return LaunchOutcome::Started;
     }
     remember_started_game(romdesc_);
     supervisor_.stop();
     return LaunchOutcome::Started;
+}
+
+void GameLauncher::begin_watch(platform::ChildProcess child, const std::string& program,
+                               const std::string& errorFile) {
+    watch_.begin(std::move(child), program, errorFile, romdesc_);
+    host_.set_timer(LaunchTimer::FirstSeconds, true);
+}
+
+void GameLauncher::watch_tick() {
+    if (const auto verdict = watch_.poll()) conclude_watch(*verdict);
+}
+
+LaunchOutcome GameLauncher::finish_watch() {
+    if (!watch_.watching()) return LaunchOutcome::Ignored;
+    return conclude_watch(watch_.wait());
+}
+
+LaunchOutcome GameLauncher::conclude_watch(const LaunchWatch::Verdict& verdict) {
+    host_.set_timer(LaunchTimer::FirstSeconds, false);
+    if (!verdict.failed) {
+        remember_started_game(verdict.description);
+        return LaunchOutcome::Started;
+    }
+    // No game window will come: supervision would wait for it forever.
+    supervisor_.stop();
+    ctx_.dialogs.message(launch_failed_message(verdict.program, verdict.status, verdict.errorLines),
+                         Icon::Error);
+    return LaunchOutcome::Failed;
 }
 
 void GameLauncher::remember_started_game(const std::string& description) {

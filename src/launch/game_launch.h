@@ -14,6 +14,7 @@
 #include "config/registry.h"
 #include "core/context.h"
 #include "launch/launch_host.h"
+#include "launch/launch_watch.h"
 #include "launch/window_supervision.h"
 #include "records/game_row.h"
 
@@ -58,15 +59,31 @@ enum class LaunchOutcome {
     Ignored,   // nothing to start, a launch already under way, or the gate refused
     NotFound,  // the game file is in none of the folders
     Started,   // the emulator started (or the desktop was asked to open the file)
-    Failed     // the emulator could not be started
+    Failed     // the emulator could not be started, or ended at once with a failure
 };
+
+// Where the error output of the emulator started last goes: TAVCFG, or the
+// system's temporary folder in read-only mode.
+std::string last_error_file(const Context& ctx);
 
 class GameLauncher {
 public:
     GameLauncher(Context& ctx, LaunchHost& host) : ctx_(ctx), host_(host), supervisor_(ctx, host) {}
 
-    // Starts the game of a catalogue row.
+    // Starts the game of a catalogue row. A started emulator is watched for
+    // its first seconds (the FirstSeconds timer): the game counts as played
+    // (Settings lastgame, the find history, the settings saved) once it runs
+    // on or ends well; one that ends at once with a failure status is shown
+    // with its error output instead. A launch while another one is watched
+    // settles that one first.
     LaunchOutcome launch(const GameRow& game);
+    // One tick of the FirstSeconds timer.
+    void watch_tick();
+    // Waits for the watched emulator's first seconds and settles them
+    // (tavrin-cli): Started, Failed when it ended at once with a failure,
+    // Ignored when nothing is watched.
+    LaunchOutcome finish_watch();
+    bool watching() const { return watch_.watching(); }
     // "Copy game run parameters to Clipboard": the program name and the
     // parameters of the game, or nullopt when there is nothing to copy.
     std::optional<std::string> game_run_parameters_text(const GameRow& game);
@@ -81,10 +98,15 @@ private:
     LaunchOutcome launch_mame(const GameLocation& game, const std::string& gameFile);
     LaunchOutcome launch_registry(const GameLocation& game, const std::string& gameFile);
     void remember_started_game(const std::string& description);
+    // Watches a started child; the game is remembered when the watch ends well.
+    void begin_watch(platform::ChildProcess child, const std::string& program,
+                     const std::string& errorFile);
+    LaunchOutcome conclude_watch(const LaunchWatch::Verdict& verdict);
 
     Context& ctx_;
     LaunchHost& host_;
     WindowSupervisor supervisor_;
+    LaunchWatch watch_;
     bool inProgress_ = false;
     std::string romdesc_;
 };

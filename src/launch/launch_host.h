@@ -20,9 +20,11 @@ struct OptionsTarget {
     bool operator==(const OptionsTarget&) const = default;
 };
 
-// The two timers: window supervision (1 s) and the random-play countdown
-// (100 ms). Their ticks call WindowSupervisor::tick and RandomPlay::tick.
-enum class LaunchTimer { Supervision, RandomCountdown };
+// The timers: window supervision (1 s), the random-play countdown (100 ms)
+// and the look at a started emulator's first seconds (kLaunchWatchTick).
+// Their ticks call WindowSupervisor::tick, RandomPlay::tick and
+// GameLauncher::watch_tick.
+enum class LaunchTimer { Supervision, RandomCountdown, FirstSeconds };
 
 class LaunchHost {
 public:

@@ -89,13 +89,47 @@ std::string find_program_file(std::string_view folder, std::string_view name) {
     return {};
 }
 
-LaunchResult start_launcher(const LaunchRequest& request) {
+namespace {
+
+// The folder (without a trailing separator) and the program path a request
+// starts.
+std::pair<std::string, std::string> resolved(const LaunchRequest& request) {
     std::string folder = request.programFolder;
     while (folder.size() > 1 && folder.back() == platform::kSep) folder.pop_back();
     std::string program = find_program_file(folder.empty() ? platform::current_folder() : folder,
                                             request.programName);
     // Not found: the start reports it with the name as given.
     if (program.empty()) program = request.programName;
+    return {folder, program};
+}
+
+}  // namespace
+
+platform::ChildProcess start_watched_launcher(const LaunchRequest& request,
+                                              const std::string& errorFile, LaunchResult& result) {
+    const auto [folder, program] = resolved(request);
+    // A game of an earlier launch may still write into the old file: the
+    // new one must be another file, not the old one emptied.
+    if (!errorFile.empty()) platform::remove_file(errorFile);
+    platform::ChildOptions options;
+    options.folder = folder;
+    options.errorFile = errorFile;
+    platform::ChildProcess child =
+        platform::ChildProcess::start(program, request.arguments, options);
+    // An error file that cannot be made must not keep the game from starting.
+    if (!child.started() && !errorFile.empty() && child.error() == 5) {
+        options.errorFile.clear();
+        child = platform::ChildProcess::start(program, request.arguments, options);
+    }
+    result = LaunchResult{};
+    result.started = child.started();
+    result.error = child.started() ? 0 : child.error();
+    if (!child.started()) result.errorText = launcher_error_text(child.error());
+    return child;
+}
+
+LaunchResult start_launcher(const LaunchRequest& request) {
+    const auto [folder, program] = resolved(request);
     const platform::StartResult r = platform::start_process(program, request.arguments, folder);
     LaunchResult out;
     out.started = r.started;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace tav {
 
 struct Context;
@@ -44,5 +46,11 @@ struct LaunchResult {
 
 // Starts the program detached in its folder, without waiting.
 LaunchResult start_launcher(const LaunchRequest& request);
+
+// The same start, for a launch that watches the program's first seconds:
+// its error output goes to `errorFile` (created anew; "" discards it), its
+// standard output is discarded. `result` tells how the start went.
+platform::ChildProcess start_watched_launcher(const LaunchRequest& request,
+                                              const std::string& errorFile, LaunchResult& result);
 
 }  // namespace tav

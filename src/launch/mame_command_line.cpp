@@ -1,9 +1,14 @@
 #include "launch/mame_command_line.h"
 
+#include <initializer_list>
+#include <optional>
+
 #include "config/config_files.h"
 #include "config/mame_options.h"
+#include "config/mame_program.h"
 #include "core/text.h"
 #include "launch/command_line_split.h"
+#include "launch/launcher.h"
 #include "platform/platform.h"
 
 namespace tav {
@@ -134,6 +139,156 @@ bool standard_dialect(ItemBuffer& out, const Context& ctx, const ooptionsrec& o)
     return o.window;
 }
 
+// The standard dialect's items as a MAME that answers takes them: each in
+// today's form when this MAME knows it (the first known of its names), else
+// in the form the standard dialect writes when it knows that, else left out.
+class ModernItems {
+public:
+    ModernItems(ItemBuffer& out, const MameProgramAnswer& mame) : out_(out), mame_(mame) {}
+
+    // The first name of `names` this MAME takes with a value; "" for none.
+    std::string value_name(std::initializer_list<std::string_view> names) const {
+        for (std::string_view n : names)
+            if (mame_.knows_value(n)) return std::string(n);
+        return {};
+    }
+    std::string switch_name(std::initializer_list<std::string_view> names) const {
+        for (std::string_view n : names)
+            if (mame_.knows_switch(n)) return std::string(n);
+        return {};
+    }
+    // An empty value is left out with its option: MAME would take the next
+    // item as the value.
+    void value(std::initializer_list<std::string_view> names, std::string_view v) {
+        const std::string n = value_name(names);
+        if (!n.empty() && !v.empty()) out_.add("-" + n + " " + std::string(v));
+    }
+    void pair(std::initializer_list<std::string_view> names, bool set) {
+        const std::string n = switch_name(names);
+        if (!n.empty()) out_.pair(n, set);
+    }
+    void only_if(bool set, std::initializer_list<std::string_view> names) {
+        const std::string n = switch_name(names);
+        if (set && !n.empty()) out_.add("-" + n);
+    }
+
+private:
+    ItemBuffer& out_;
+    const MameProgramAnswer& mame_;
+};
+
+bool modern_dialect(ItemBuffer& out, const Context& ctx, const ooptionsrec& o,
+                    const MameProgramAnswer& mame) {
+    const Settings& s = ctx.settings;
+    ModernItems items(out, mame);
+    const auto file = [&](std::string_view name, std::string_view path) {
+        const std::string f = short_form(ctx, path, false);
+        if (!f.empty()) items.value({name}, value(f));
+    };
+    file("history_file", s.historyfile);
+    file("mameinfo_file", s.mameinfofile);
+    file("cheat_file", s.cheatfile);
+    // Today "-sound" names the sound system ("auto" or "none"): as a bare
+    // switch it would take the next item as its value.
+    if (mame.knows_switch("sound"))
+        out.pair("sound", o.sound);
+    else if (mame.knows_value("sound"))
+        out.add(o.sound ? "-sound auto" : "-sound none");
+    bool windowed = false;
+    if (mame.knows_switch("window")) {
+        out.pair("window", o.window);
+        windowed = o.window;
+    }
+    items.pair({"dd"}, o.directdraw);
+    items.value({"frameskip", "fs"}, num(o.frameskip));
+    items.pair({"autoframeskip", "afs"}, o.autoframeskip);
+    items.pair({"waitvsync"}, o.waitvsync);
+    items.pair({"triplebuffer"}, o.triplebuffer);
+    const bool resolutionSet = o.resolutionx != 0 || o.resolutiony != 0 || o.resolutiondepth != 0;
+    const bool refreshKnown = mame.knows_value("refresh");
+    if (mame.knows_value("resolution")) {
+        // Today's form has no colour depth; the refresh rate follows an "@"
+        // when MAME has no option of its own for it.
+        std::string r = "auto";
+        if (resolutionSet) {
+            r = num(o.resolutionx) + "x" + num(o.resolutiony);
+            if (!refreshKnown && o.refresh > 0) r += "@" + num(o.refresh);
+        }
+        out.add("-resolution " + r);
+    } else if (mame.knows_value("r")) {
+        out.add(resolutionSet ? "-r " + num(o.resolutionx) + "x" + num(o.resolutiony) + "x" +
+                                    num(o.resolutiondepth)
+                              : std::string("-r auto"));
+    }
+    if (refreshKnown) out.add("-refresh " + num(o.refresh));
+    items.pair({"sl"}, o.scanlines);
+    items.pair({"switchres"}, o.switchres);
+    items.pair({"switchbpp"}, o.switchbpp);
+    items.pair({"maximize"}, o.maximize);
+    items.pair({"keepaspect", "ka"}, o.keepaspect);
+    items.pair({"matchrefresh"}, o.matchrefresh);
+    items.pair({"syncrefresh"}, o.syncrefresh);
+    items.pair({"throttle"}, o.throttle);
+    items.value({"fsb"}, num(o.fullscreenbrightness));
+    items.value({"effect"}, value(trim(o.effect)));
+    items.value({"aspect", "screen_aspect"}, num(o.screenaspecth) + ":" + num(o.screenaspectv));
+    // The old "-norotate" switch is today the "no" form of "-rotate": the
+    // Rotate box still writes -norotate, a clear box -rotate.
+    if (mame.knows_switch("rotate"))
+        out.add(o.rotate ? "-norotate" : "-rotate");
+    else
+        items.pair({"norotate"}, o.rotate);
+    items.pair({"ror"}, o.ror);
+    items.pair({"rol"}, o.rol);
+    items.pair({"flipx"}, o.flipx);
+    items.pair({"flipy"}, o.flipy);
+    items.value({"dr"}, num(o.debugresolutionw) + "x" + num(o.debugresolutionh));
+    items.value({"gamma"}, whole_number_text(o.gamma));
+    items.pair({"aa"}, o.antialias);
+    // Today's vector beam has a least and a greatest width.
+    if (mame.knows_value("beam_width_min") && mame.knows_value("beam_width_max")) {
+        out.add("-beam_width_min " + whole_number_text(o.beamrange));
+        out.add("-beam_width_max " + whole_number_text(o.beamrange));
+    } else {
+        items.value({"beam"}, whole_number_text(o.beamrange));
+    }
+    items.value({"flicker"}, num(o.flicker));
+    items.pair({"tl"}, o.translucency);
+    items.pair({"mouse"}, o.mouse);
+    items.pair({"joystick", "joy"}, o.joystick);
+    items.only_if(o.lightgun, {"lightgun", "gun"});
+    items.only_if(o.steadykey, {"steadykey"});
+    if (!trim(o.ctrlr).empty()) items.value({"ctrlr"}, value(trim(o.ctrlr)));
+    items.value({"samplerate", "sr"}, num(o.samplerate));
+    items.pair({"samples"}, o.samples);
+    items.pair({"resamplefilter"}, o.resamplefilter);
+    items.value({"volume", "vol"}, num(o.volume));
+    items.pair({"art"}, o.artwork);
+    items.pair({"cheat", "c"}, o.cheat);
+    items.pair({"debug"}, o.debug);
+    items.pair({"log"}, o.log);
+    items.only_if(o.skipdisclaimer, {"skip_disclaimer"});
+    items.only_if(o.skipgameinfo, {"skip_gameinfo"});
+    if (o.recordplaybackmode == 1 && usable_input_file(o.recordfile))
+        items.value({"record", "rec"}, value(trim(o.recordfile)));
+    if (o.recordplaybackmode == 2 && usable_input_file(o.playbackfile))
+        items.value({"playback", "pb"}, value(trim(o.playbackfile)));
+    return windowed;
+}
+
+// What the MAME program that will run answers about itself; nullopt for a
+// DOS or MAME32 build, a program that is not there, and one that does not
+// answer (the dialect of its name then stands).
+std::optional<MameProgramAnswer> modern_mame(const Context& ctx, std::string_view programName) {
+    if (mame_dialect(programName) != MameDialect::Standard) return std::nullopt;
+    const std::string program =
+        find_program_file(resolve_path(ctx, trim(ctx.settings.mamefolder)), programName);
+    if (program.empty() || !platform::is_executable_file(program)) return std::nullopt;
+    MameProgramAnswer answer = ask_mame_program(ctx, program);
+    if (!answer.answered) return std::nullopt;
+    return answer;
+}
+
 void dos_dialect(ItemBuffer& out, const ooptionsrec& o) {
     out.add("-soundcard " + num(o.dossoundcard));
     if (o.frameskip > 0) out.add("-frameskip " + num(o.frameskip));
@@ -172,7 +327,12 @@ MameParameters build(const Context& ctx, std::string_view programName, std::stri
     if (!roms.empty()) out.add(ctx.settings.rompathcommand + " " + value(roms));
     switch (mame_dialect(programName)) {
         case MameDialect::Standard:
-            result.windowed = standard_dialect(out, ctx, o);
+            if (const auto mame = modern_mame(ctx, programName)) {
+                result.modern = true;
+                result.windowed = modern_dialect(out, ctx, o, *mame);
+            } else {
+                result.windowed = standard_dialect(out, ctx, o);
+            }
             break;
         case MameDialect::Dos:
             dos_dialect(out, o);

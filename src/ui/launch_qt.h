@@ -1,5 +1,6 @@
-// The launch as the windows use it: the clipboard, and the two timers of
-// window supervision (1 s) and random play (100 ms).
+// The launch as the windows use it: the clipboard, and the timers of window
+// supervision (1 s), random play (100 ms) and a started emulator's first
+// seconds.
 #pragma once
 
 #include <QObject>
@@ -28,10 +29,14 @@ public:
 
     const QTimer& supervision_timer() const { return supervisionTimer_; }
     const QTimer& random_timer() const { return randomTimer_; }
+    const QTimer& first_seconds_timer() const { return firstSecondsTimer_; }
 
 private:
+    QTimer& timer(LaunchTimer which);
+
     QTimer supervisionTimer_;
     QTimer randomTimer_;
+    QTimer firstSecondsTimer_;
 };
 
 }  // namespace tav::ui

@@ -3,10 +3,13 @@
 // the stand-in emulator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "catalogue/list_files.h"
 #include "config/mame_options.h"
 #include "config/registry.h"
 #include "config/settings.h"
+#include "launch/launch_watch.h"
 #include "launch_fixture.h"
 #include "platform/platform.h"
 
@@ -96,6 +99,22 @@ TEST_F(CliLaunch, LaunchPrintsTheMessagesTheFrontEndWouldShow) {
               "via the \"Find Files Or Folders\" facility from the \"Start\" button, note down\n"
               "the location and then correct your folder settings via the \"options\" facility\n"
               "within this program.\n");
+}
+
+TEST_F(CliLaunch, LaunchWaitsTheFirstSecondsAndExitsOneWhenTheGameFailsAtOnce) {
+    // Today's MAME, refusing an option the user added.
+    const std::string program = folder.path() + "MAME/mame";
+    std::filesystem::copy_file(TAVRIN_STAND_IN_MAME, program + ".new");
+    std::filesystem::rename(program + ".new", program);
+    set_factory_default_game_values(*ctx);
+    ctx->mameOptions.options.additionalparameters = {"-dd"};
+    ASSERT_TRUE(save_mame_game_settings(*ctx, "default"));
+    const std::string settingsBefore = folder.read("TAVCFG/settings.txt");
+
+    const CliRun r = run({"launch", "pacman.zip"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, launch_failed_message(program, 6, "Error: unknown option: -dd") + "\n");
+    EXPECT_EQ(folder.read("TAVCFG/settings.txt"), settingsBefore);
 }
 
 }  // namespace

@@ -55,10 +55,24 @@ void RecordingHost::step_aside(bool aside) {
 }
 
 void RecordingHost::set_timer(LaunchTimer timer, bool running) {
-    (timer == LaunchTimer::Supervision ? supervisionTimer : randomTimer) = running;
+    switch (timer) {
+        case LaunchTimer::Supervision:
+            supervisionTimer = running;
+            break;
+        case LaunchTimer::RandomCountdown:
+            randomTimer = running;
+            break;
+        case LaunchTimer::FirstSeconds:
+            firstSecondsTimer = running;
+            if (running && onFirstSecondsTimer) onFirstSecondsTimer();
+            break;
+    }
 }
 
 LaunchTest::LaunchTest() : recordPath(folder.path() + "record.txt") {
+    // The first seconds of a started emulator are over before the launch
+    // returns, as if the timer had run them: the stand-ins end at once.
+    host.onFirstSecondsTimer = [this] { launcher.finish_watch(); };
     platform::set_env("TAVRIN_STANDIN_RECORD", recordPath);
     folder.mkdir("TAVCFG");
     set_default_folder_settings(*ctx);

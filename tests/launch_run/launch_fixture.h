@@ -39,9 +39,13 @@ public:
     std::string captureFolder, captureFile;
     bool supervisionTimer = false;
     bool randomTimer = false;
+    bool firstSecondsTimer = false;
     // Run inside the matching call, to act while a launch is under way.
     std::function<void()> duringGameStarting;
     std::function<void()> onMinimise, onRestore;
+    // Run when the FirstSeconds timer is started (the fixture settles the
+    // watch there; cases that tick it themselves clear it).
+    std::function<void()> onFirstSecondsTimer;
 };
 
 // What the stand-in emulator recorded.

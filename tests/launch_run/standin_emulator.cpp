@@ -30,6 +30,11 @@ std::string escaped(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 &&
+        (std::string(argv[1]) == "-showconfig" || std::string(argv[1]) == "-showusage")) {
+        std::fprintf(stderr, "Unknown option %s\n", argv[1]);
+        return 1;
+    }
     const char* target = std::getenv("TAVRIN_STANDIN_RECORD");
     if (!target) return 1;
     char cwd[4096];

@@ -1,6 +1,7 @@
 // The launch's Qt side: the selected game's run parameters reach the
 // clipboard, and the rule code's timer requests drive real QTimers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,8 @@
 #include "catalogue/game_table.h"
 #include "config/registry.h"
 #include "frontend/frontend.h"
+#include "launch/launch_watch.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 #include "ui/launch_qt.h"
 
@@ -84,6 +87,32 @@ TEST_F(LaunchTimersTest, TimerRequestsStartAndStopTheQtTimers) {
     EXPECT_TRUE(timers.supervision_timer().isActive());
     frontend.launcher().supervisor().stop();
     EXPECT_FALSE(timers.supervision_timer().isActive());
+    timers.set(LaunchTimer::FirstSeconds, true);
+    EXPECT_TRUE(timers.first_seconds_timer().isActive());
+    EXPECT_EQ(timers.first_seconds_timer().interval(), 200);
+    timers.set(LaunchTimer::FirstSeconds, false);
+    EXPECT_FALSE(timers.first_seconds_timer().isActive());
+}
+
+// The launch returns at once; the timer looks at the emulator until it has
+// ended, and its failure is shown then.
+TEST_F(LaunchTimersTest, TheFirstSecondsTimerShowsAGameThatFailsAtOnce) {
+    mario_world();
+    folder.write("Emus/snes9x", "#!/bin/sh\necho 'no ROM header' >&2\nexit 2\n");
+    ::chmod((folder.path() + "Emus/snes9x").c_str(), 0755);
+    host.select_game(0);
+    EXPECT_EQ(frontend.play_selected_game(), LaunchOutcome::Started);
+    EXPECT_TRUE(timers.first_seconds_timer().isActive());
+    EXPECT_TRUE(dialogs.shown.empty());
+    QElapsedTimer waited;
+    waited.start();
+    while (timers.first_seconds_timer().isActive() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(timers.first_seconds_timer().isActive());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              launch_failed_message(folder.path() + "Emus/snes9x", 2, "no ROM header"));
+    EXPECT_EQ(ctx->settings.lastgame, "");
 }
 
 TEST_F(LaunchTimersTest, TheRandomTimerCountsDownTheDrawnGame) {

@@ -17,6 +17,8 @@
 //   STANDIN_MAME_STDERR       text a game run prints on its error output
 //   STANDIN_MAME_SLEEP_MS     a game run, -listxml and -verifyroms wait this
 //                             long before ending
+//   STANDIN_MAME_ASKED        -showconfig and -showusage (answered or not)
+//                             each add a line with their name to this file
 #include <dirent.h>
 #include <unistd.h>
 
@@ -220,6 +222,9 @@ int main(int argc, char** argv) {
         if (a.size() < 2 || a[0] != '-') continue;
         const std::string name = a.substr(1);
         if (kCommands.count(name) || kOldCommands.count(name)) {
+            const std::string asked = env("STANDIN_MAME_ASKED");
+            if (!asked.empty() && (name == "showconfig" || name == "showusage"))
+                std::ofstream(asked, std::ios::binary | std::ios::app) << name << '\n';
             const bool modernOnly = name == "showconfig" || name == "showusage" ||
                                     name == "listxml" || name == "verifyroms";
             if (old ? modernOnly : kOldCommands.count(name) > 0) return unknown(a);
