@@ -295,26 +295,29 @@ std::vector<MameProgramEntry> read_mame_programs(std::string_view text) {
     LineReader lines(text);
     std::string line;
     if (!lines.next(line) || line != kHeader) return entries;
-    std::optional<CacheEntry> current;
+    // One entry at a time; `open` says whether lines belong to one.
+    CacheEntry current;
+    bool open = false;
     keyed::Reading reading({});
     const auto finish = [&] {
-        if (current && current->declaredOptions >= 0 &&
-            static_cast<std::size_t>(current->declaredOptions) ==
-                current->entry.answer.options.size() &&
-            !current->entry.path.empty() && !current->entry.stamp.empty())
-            entries.push_back(std::move(current->entry));
-        current.reset();
+        if (open && current.declaredOptions >= 0 &&
+            static_cast<std::size_t>(current.declaredOptions) ==
+                current.entry.answer.options.size() &&
+            !current.entry.path.empty() && !current.entry.stamp.empty())
+            entries.push_back(std::move(current.entry));
+        current = CacheEntry{};
+        open = false;
     };
     while (lines.next(line)) {
         const auto l = keyed::parse_line(format.shape(), line);
         if (!l) continue;
         if (l->key == format.first_key()) {
             finish();
-            current.emplace();
+            open = true;
         }
         // Lines after an entry's last line belong to no entry.
-        if (!current || current->declaredOptions >= 0) continue;
-        format.read_value(*l, *current, reading);
+        if (!open || current.declaredOptions >= 0) continue;
+        format.read_value(*l, current, reading);
     }
     finish();
     return entries;

@@ -3,10 +3,12 @@
 #include <chrono>
 
 #include "config/config_files.h"
+#include "config/mame_program.h"
 #include "core/file_routines.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/storage.h"
+#include "launch/launcher.h"
 #include "platform/platform.h"
 
 namespace tav {
@@ -43,7 +45,11 @@ MameRun mame_run_from_settings(Context& ctx) {
         platform::absolute_path(resolve_path(ctx, with_separator(ctx.settings.mamefolder))));
     run.folder = platform::find_existing(folder).value_or(folder);
     run.folder = with_separator(run.folder);
-    run.program = run.folder + file_part(ctx.settings.mameprogram);
+    // "MAME.EXE" also names a program "mame", as for a launch.
+    run.program = find_program_file(run.folder, file_part(ctx.settings.mameprogram));
+    if (run.program.empty()) run.program = run.folder + file_part(ctx.settings.mameprogram);
+    run.modern =
+        platform::is_executable_file(run.program) && ask_mame_program(ctx, run.program).answered;
     run.workFolder = mame_work_folder(ctx, run.folder);
     return run;
 }

@@ -21,6 +21,9 @@ struct MameRun {
     std::string program;     // absolute path of the executable
     std::string folder;      // MAME's folder, with a separator: where it runs
     std::string workFolder;  // where the working files go, with a separator
+    // It answered what it knows (today's MAME): it takes -listxml and
+    // -verifyroms, not -listinfo and -verifysets.
+    bool modern = false;
 };
 
 // MAME's folder when a file can be made in it, otherwise TAVCFG/ (made when

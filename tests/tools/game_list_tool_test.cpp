@@ -35,7 +35,8 @@ protected:
     // What the tool leaves in the MAME folder: the program and the list.
     void expect_no_working_files() {
         EXPECT_EQ(files_in(kMameFolder), (std::vector<std::string>{"gameinfo.txt", "mame"}));
-        EXPECT_EQ(files_in("TAVCFG"), std::vector<std::string>{});
+        // Only what the program answered about itself stays.
+        EXPECT_EQ(files_in("TAVCFG"), std::vector<std::string>{"mameprograms.txt"});
     }
 };
 
@@ -52,6 +53,18 @@ TEST_F(GameListTool, TodaysMameRefusesListinfoAndIsReadFromListxml) {
     EXPECT_FALSE(progress.open);
     expect_no_working_files();
     EXPECT_EQ(platform::current_folder(), folder.path());
+}
+
+TEST_F(GameListTool, TodaysMameIsAskedForListxmlAtOnceAndItsAnswerIsKept) {
+    folder.write("listxml.xml", generated_listxml(400));
+    env.set("STANDIN_MAME_LISTXML", folder.path() + "listxml.xml");
+    env.set("STANDIN_MAME_COMMANDS", folder.path() + "commands.txt");
+    // The record names the Windows program; the file on disk is "mame".
+    ctx->registry.emurecarray[0].programfile = "MAME.EXE";
+    EXPECT_EQ(create_mame_game_list(*ctx, 1), ToolOutcome::Completed);
+    EXPECT_EQ(create_mame_game_list(*ctx, 1), ToolOutcome::Completed);
+    EXPECT_EQ(folder.read("commands.txt"), "showconfig\nlistxml\nlistxml\n");
+    EXPECT_EQ(gameinfo(), generated_gameinfo(400));
 }
 
 TEST_F(GameListTool, AnOldMameIsReadFromListinfo) {
@@ -180,7 +193,7 @@ TEST_F(GameListTool, AMameFolderThatCannotBeWrittenKeepsItsList) {
                               "The program will continue to use it's own built-in game list."}));
     EXPECT_EQ(gameinfo(), kEarlierList);
     // MAME's output went to TAVCFG and was removed there.
-    EXPECT_EQ(files_in("TAVCFG"), std::vector<std::string>{});
+    EXPECT_EQ(files_in("TAVCFG"), std::vector<std::string>{"mameprograms.txt"});
 }
 
 TEST_F(GameListTool, NoOrReadOnlyModeRunsNothing) {

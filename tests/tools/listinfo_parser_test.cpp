@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -55,7 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "'elevenyear','','N','Year Of Eleven','1980 / 1981','Somebody','Y',"}},
         // A history cut off by the end of the output ends the parse.
         ListInfoCase{"listinfo_cut_history.txt",
-                     {"'galaxian','','N','Galaxian (Namco set 1)','1979','Namco','Y',"}}));
+                     {"'galaxian','','N','Galaxian (Namco set 1)','1979','Namco','Y',"}}),
+    // Named after the fixture, so a failure says which output it was.
+    [](const ::testing::TestParamInfo<ListInfoCase>& info) {
+        std::string name = info.param.fixture;
+        name = name.substr(0, name.find('.'));
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 TEST(ListInfoParser, ASinkThatSaysStopEndsTheParse) {
     const std::string text = fixture("listinfo_sample.txt");

@@ -68,8 +68,9 @@ ToolsTest::ToolsTest() {
                                      .games({"ro ms 1/", "", "roms2/"}, "*.zip")
                                      .record()};
     // A stand-in from the environment of an earlier test must not answer.
-    for (const char* name : {"STANDIN_MAME_OLD", "STANDIN_MAME_LISTXML", "STANDIN_MAME_LISTINFO",
-                             "STANDIN_MAME_SLEEP_MS", "STANDIN_MAME_ROMPATH"})
+    for (const char* name :
+         {"STANDIN_MAME_OLD", "STANDIN_MAME_LISTXML", "STANDIN_MAME_LISTINFO",
+          "STANDIN_MAME_SLEEP_MS", "STANDIN_MAME_ROMPATH", "STANDIN_MAME_COMMANDS"})
         env.set(name, "");
 }
 

@@ -113,7 +113,7 @@ TEST_F(VerifyTool, ReportsTheSetsOfBothFoldersWithTodaysAndAnOldMame) {
                 "End of Report"}))
             << old;
         EXPECT_EQ(files_in(kMameFolder), std::vector<std::string>{"mame"});
-        EXPECT_EQ(files_in("TAVCFG"), std::vector<std::string>{"verify.txt"});
+        EXPECT_EQ(files_in("TAVCFG"), (std::vector<std::string>{"mameprograms.txt", "verify.txt"}));
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(VerifyTool, WorksInTavcfgWhenTheMameFolderCannotBeWritten) {
     faults.writing_fails(mame());
     EXPECT_EQ(verify_mame_roms(*ctx, 1, host), ToolOutcome::Completed);
     EXPECT_EQ(messages().back(), created());
-    EXPECT_EQ(files_in("TAVCFG"), std::vector<std::string>{"verify.txt"});
+    EXPECT_EQ(files_in("TAVCFG"), (std::vector<std::string>{"mameprograms.txt", "verify.txt"}));
 }
 
 TEST_F(VerifyTool, AReportWithoutAnAssociatedProgramIsSaid) {

@@ -19,6 +19,8 @@
 //                             long before ending
 //   STANDIN_MAME_ASKED        -showconfig and -showusage (answered or not)
 //                             each add a line with their name to this file
+//   STANDIN_MAME_COMMANDS     every command (-listxml, -listinfo, -verifyroms
+//                             ...) adds a line with its name, also a refused one
 #include <dirent.h>
 #include <unistd.h>
 
@@ -222,6 +224,9 @@ int main(int argc, char** argv) {
         if (a.size() < 2 || a[0] != '-') continue;
         const std::string name = a.substr(1);
         if (kCommands.count(name) || kOldCommands.count(name)) {
+            const std::string commands = env("STANDIN_MAME_COMMANDS");
+            if (!commands.empty())
+                std::ofstream(commands, std::ios::binary | std::ios::app) << name << '\n';
             const std::string asked = env("STANDIN_MAME_ASKED");
             if (!asked.empty() && (name == "showconfig" || name == "showusage"))
                 std::ofstream(asked, std::ios::binary | std::ios::app) << name << '\n';
