@@ -33,6 +33,7 @@ int cmd_rebuild(Context& ctx, const Args& args) {
     if (!args.empty()) return usage_error("rebuild", args);
     auto session = start_up(ctx, Frontend::Stage::MameOptions);
     if (!session) return 1;
+    if (!session->host.unlocked(Lock::Refresh)) return 1;
     session->frontend.scan_for_games();
     // As at shutdown: the lists are written when the catalogue changed.
     if (const ListSave saved = save_game_lists(ctx); !saved.ok) {

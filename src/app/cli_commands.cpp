@@ -26,6 +26,8 @@ std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until) {
     auto session = std::make_unique<Session>(ctx);
     if (!session->frontend.open_game_table()) return nullptr;
     session->frontend.start_up(until, Frontend::Welcome::No);
+    // The start-up lock refused: the program would end here.
+    if (ctx.flags.terminating) return nullptr;
     return session;
 }
 

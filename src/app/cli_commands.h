@@ -22,7 +22,7 @@ struct Command {
 
 // The front end without windows, started as tavrin starts.
 struct Session {
-    explicit Session(Context& ctx) : frontend(ctx, host) {}
+    explicit Session(Context& ctx) : host(&ctx), frontend(ctx, host) {}
     HeadlessHost host;
     Frontend frontend;
 };

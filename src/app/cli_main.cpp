@@ -1,6 +1,7 @@
 // tavrin-cli: drives the front end's libraries without windows, for
 // scripting a cabinet, benchmarks and tests.
 #include <iostream>
+#include <optional>
 
 #include "app/cli_commands.h"
 #include "app/cli_host.h"
@@ -11,7 +12,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: tavrin-cli [--program-folder DIR] COMMAND ...\n\ncommands:\n";
+    std::cerr
+        << "usage: tavrin-cli [--program-folder DIR] [--password TEXT] COMMAND ...\n\ncommands:\n";
     for (const auto& c : tav::cli::commands())
         std::cerr << "  " << c.name << (c.usage[0] ? " " : "") << c.usage << '\n';
     return 2;
@@ -24,10 +26,14 @@ namespace {
 int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string programFolder = tav::platform::executable_folder();
+    std::optional<std::string> password;
     std::size_t i = 0;
     while (i < args.size() && args[i].rfind("--", 0) == 0) {
         if (args[i] == "--program-folder" && i + 1 < args.size()) {
             programFolder = args[i + 1];
+            i += 2;
+        } else if (args[i] == "--password" && i + 1 < args.size()) {
+            password = args[i + 1];
             i += 2;
         } else if (args[i] == "--help") {
             usage();
@@ -46,6 +52,7 @@ int run(int argc, char** argv) {
     for (const auto& c : tav::cli::commands()) {
         if (name != c.name) continue;
         tav::cli::StderrDialogs dialogs;
+        dialogs.password = password;
         tav::NullProgress progress;
         tav::Context ctx(programFolder, dialogs, progress);
         tav::platform::set_current_folder(ctx.programFolder);

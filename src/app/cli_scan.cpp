@@ -54,6 +54,8 @@ int cmd_scan_emulators(Context& ctx, const Args& args) {
     // The state start-up leaves behind, which the scan updates.
     auto session = start_up(ctx, Frontend::Stage::Registry);
     if (!session) return 1;
+    // The emulator scan is the refresh dialog's first choice.
+    if (!session->host.unlocked(Lock::Refresh)) return 1;
 
     // The non-game folder list the dialog would show; the check boxes from the flags.
     ScanOptions options = initial_scan_options(ctx);

@@ -27,6 +27,8 @@ struct Flags {
     bool reshow = false;       // display-mode switch: do not run start-up again
     bool terminating = false;  // the application was told to end
     bool delaying = false;     // a delay() is waiting; a nested one returns at once
+    bool unlocked = false;     // the anti-tamper password was given this run; never cleared
+    bool soundfailed = false;  // a password sound failed: the password window stays silent
 };
 
 struct Context {

@@ -22,6 +22,10 @@ public:
     // Folder picker; the chosen folder, or nullopt when cancelled.
     virtual std::optional<std::string> pick_folder(const std::string& title,
                                                    const std::string& initialFolder) = 0;
+    // The anti-tamper password window, modal: true when the text typed is
+    // `password` (trimmed, any letter case). `sounds`: its sound effects may
+    // play. Without a window nobody can answer, so the password is not given.
+    virtual bool ask_password(const std::string& /*password*/, bool /*sounds*/) { return false; }
 };
 
 // Dialogs that show nothing: every message answers its default answer and

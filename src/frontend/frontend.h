@@ -104,8 +104,12 @@ private:
 
 // A host without windows, for tavrin-cli and the tests: messages and
 // progress go where the context sends them, the selection is a position.
+// Given a context it applies the locks (the password is asked through the
+// context's dialogs); without one every feature is allowed.
 class HeadlessHost : public FrontendHost {
 public:
+    explicit HeadlessHost(Context* ctx = nullptr) : ctx_(ctx) {}
+    bool unlocked(Lock lock) override { return !ctx_ || ask_unlock(*ctx_, lock); }
     void select_game(int position) override { selected_ = position; }
     int selected_game() const override { return selected_; }
     // As the grid does: after a refresh the first game is the selection.
@@ -113,6 +117,7 @@ public:
     Progress& splash() override { return splash_; }
 
 private:
+    Context* ctx_;
     int selected_ = -1;
     NullProgress splash_;
 };

@@ -1,5 +1,6 @@
 #include "info/game_information.h"
 
+#include "access/access.h"
 #include "config/config_files.h"
 #include "config/registry.h"
 #include "core/paths.h"
@@ -19,6 +20,10 @@ std::string parent_rom_name(const Context& ctx, std::string_view emuname,
 GameInfoQuery game_info_query(const Context& ctx, const GameRow& row, bool adultGate) {
     return {row.emuname.str(), row.romname.str(),
             parent_rom_name(ctx, row.emuname.view(), row.romname.view()), adultGate};
+}
+
+GameInfoQuery game_info_query(const Context& ctx, const GameRow& row) {
+    return game_info_query(ctx, row, adult_gate(ctx, row));
 }
 
 std::string info_key(std::string_view name) {

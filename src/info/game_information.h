@@ -46,6 +46,8 @@ struct GameInfoQuery {
 std::string parent_rom_name(const Context& ctx, std::string_view emuname, std::string_view romname);
 // The query for a game table row: its names and the parent from parent_rom_name.
 GameInfoQuery game_info_query(const Context& ctx, const GameRow& row, bool adultGate);
+// The same with the adult gate as it holds for the row now.
+GameInfoQuery game_info_query(const Context& ctx, const GameRow& row);
 
 // Key of a game or parent name in the files: strip_short_extension, upper-cased.
 std::string info_key(std::string_view name);

@@ -1,5 +1,6 @@
 #include "info/screenshot_choice.h"
 
+#include "access/access.h"
 #include "config/registry.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -30,12 +31,12 @@ std::string lower(std::string_view s) {
 
 // --- lock checks ---
 
-bool adult_lock_in_force(const Context& /*ctx*/) {
-    return false;
+bool adult_lock_in_force(const Context& ctx) {
+    return lock_in_force(ctx, Lock::AdultGame);
 }
 
-bool screenshot_lock_allows(Context& /*ctx*/) {
-    return true;
+bool screenshot_lock_allows(Context& ctx) {
+    return ask_unlock(ctx, Lock::Screenshot);
 }
 
 bool is_mame_game(const Context& ctx, int emuNumber) {

@@ -29,7 +29,7 @@ struct MessageLabels {
     friend bool operator==(const MessageLabels&, const MessageLabels&) = default;
 };
 
-// --- lock checks (the access controls arrive later: until then never in force) ---
+// --- lock checks ---
 
 // The adult-content lock hides pictures of games marked adult.
 bool adult_lock_in_force(const Context& ctx);

@@ -155,7 +155,8 @@ std::optional<GameLocation> locate_game_file(Context& ctx, std::string_view romn
 LaunchOutcome GameLauncher::launch(const GameRow& row) {
     if (inProgress_) return LaunchOutcome::Ignored;
     if (watch_.watching()) conclude_watch(watch_.settle());
-    if (!host_.unlocked(Lock::AdultGame)) return LaunchOutcome::Ignored;
+    // Only a game marked adult is held back by the adult lock.
+    if (adult_gate(ctx_, row) && !host_.unlocked(Lock::AdultGame)) return LaunchOutcome::Ignored;
     inProgress_ = true;
     // Cleared in every outcome, also when something below throws.
     struct ClearFlag {

@@ -6,10 +6,9 @@
 
 #include <string>
 
-namespace tav {
+#include "access/access.h"
 
-// The features a password can lock.
-enum class Lock { Startup, Refresh, AdultGame, Options };
+namespace tav {
 
 // The options window's target: the emulator ("MAME" for every MAME build,
 // "" for none), the game file in lower case and the emulator's number.
@@ -31,7 +30,7 @@ public:
     virtual ~LaunchHost() = default;
 
     // True when the feature may be used now (asks the password while a
-    // lock holds).
+    // lock holds). Hosts with a context answer ask_unlock(ctx, lock).
     virtual bool unlocked(Lock) { return true; }
     virtual void open_options(const OptionsTarget&) {}
     // The screenshot display's current folder; "" when there is none.

@@ -95,8 +95,8 @@ TEST_F(GameLaunchTest, AMameGameStartsInTheMameFolderWithItsCommandLine) {
     EXPECT_EQ(ctx->settings.findhistory, std::vector<std::string>{"Pac-Man (Midway)"});
     EXPECT_EQ(host.started, std::vector<std::string>{"Pac-Man (Midway)"});
     EXPECT_NE(folder.read("TAVCFG/settings.txt").find("Pac-Man (Midway)"), std::string::npos);
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"adult gate", "game starting", "game started"}));
+    // A game not marked adult passes no gate.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"game starting", "game started"}));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -332,9 +332,14 @@ TEST_F(GameLaunchTest, NothingStartsWithoutAGameOrPastTheGate) {
     EXPECT_EQ(launcher.launch(GameRow{}), LaunchOutcome::Ignored);  // a row with no file
     setup_mame();
     folder.write("MAME/roms/pacman.zip", "x");
-    set_games({game("MAME", "pacman.zip", "Pac-Man")});
+    GameRow adult = game("MAME", "pacman.zip", "Pac-Man");
+    adult.Mature = 'Y';
+    set_games({adult});
+    ctx->settings.password = "Abc";
+    ctx->settings.lockadult = true;
     host.gate = false;
     EXPECT_EQ(launcher.launch(selected), LaunchOutcome::Ignored);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"adult gate"});
     EXPECT_TRUE(no_record_within(200));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(launcher.launch_in_progress());

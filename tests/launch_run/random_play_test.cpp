@@ -70,8 +70,7 @@ TEST_F(RandomPlayTest, TheDrawnGameIsSelectedAndIsTheOneThatStarts) {
     EXPECT_EQ(rec->args.front(), drawn);
     EXPECT_EQ(ctx->settings.lastgame, "Game " + drawn);
     // The launch moves no selection of its own.
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"adult gate", "game starting", "game started"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"game starting", "game started"}));
 }
 
 TEST_F(RandomPlayTest, StoppingWithinTheCountdownPreventsTheStart) {

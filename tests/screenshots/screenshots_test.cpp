@@ -433,12 +433,40 @@ TEST_F(ChoosePicture, ReadOnlyModeShowsTheSnapshotWithoutRenaming) {
     EXPECT_FALSE(folder.exists("MAME/snap/sf 2.png"));
 }
 
-TEST_F(ChoosePicture, NoAdultLockYetSoAdultGamesShowTheirPicture) {
-    EXPECT_FALSE(adult_lock_in_force(*ctx));
+TEST_F(ChoosePicture, AdultGamesShowTheStockPictureOnlyWhileTheAdultGateHolds) {
     mame().screenshotfolders = {"MAME/snap/"};
     game_file("MAME/roms/pacman.zip");
     picture("MAME/snap/pacman.png");
-    EXPECT_EQ(select(row("pacman.zip", "MAME", 'Y')).file, path("MAME/snap/pacman.png"));
+    struct Case {
+        const char* name;
+        const char* password;
+        bool lockadult;
+        bool unlocked;
+        char mature;
+        bool withheld;
+    };
+    const Case cases[] = {
+        {"gate holds", "Abc", true, false, 'Y', true},
+        {"not marked adult", "Abc", true, false, 'N', false},
+        {"marked in lower case", "Abc", true, false, 'y', false},
+        {"password given", "Abc", true, true, 'Y', false},
+        {"no password set", "  ", true, false, 'Y', false},
+        {"lock off", "Abc", false, false, 'Y', false},
+    };
+    for (const auto& c : cases) {
+        ctx->settings.password = c.password;
+        ctx->settings.lockadult = c.lockadult;
+        ctx->flags.unlocked = c.unlocked;
+        EXPECT_EQ(adult_lock_in_force(*ctx), c.lockadult && !c.unlocked && c.password[0] != ' ')
+            << c.name;
+        const auto choice = select(row("pacman.zip", "MAME", c.mature));
+        if (c.withheld) {
+            EXPECT_TRUE(choice.file.empty()) << c.name;
+            EXPECT_EQ(choice.labels, no_screenshot_labels(true)) << c.name;
+        } else {
+            EXPECT_EQ(choice.file, path("MAME/snap/pacman.png")) << c.name;
+        }
+    }
 }
 
 TEST_F(ChoosePicture, PictureInTheRememberedFolderIsShownFirst) {
