@@ -291,6 +291,10 @@ void TmainForm::refresh_selection_now() {
     selectionBusy_ = false;
 }
 
+bool TmainForm::unlocked(Lock lock) {
+    return ask_unlock(ctx_, lock);
+}
+
 void TmainForm::play_current_game() {
     frontend_->play_selected_game();
 }

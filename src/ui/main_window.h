@@ -79,6 +79,7 @@ public:
     void findBoxChange(const QString& text);
 
     // --- FrontendHost ---
+    bool unlocked(Lock lock) override;
     void set_busy(bool busy) override;
     void catalogue_detached() override;
     void catalogue_replaced(int count) override;

@@ -5,6 +5,7 @@
 
 #include "core/paths.h"
 #include "platform/platform.h"
+#include "ui/password_form.h"
 
 namespace tav::ui {
 
@@ -106,6 +107,15 @@ std::optional<std::string> QtDialogs::pick_folder(const std::string& title,
         QFileDialog::getExistingDirectory(owner_.data(), to_qstring(title), start);
     if (chosen.isEmpty()) return std::nullopt;
     return with_separator(from_qstring(chosen));
+}
+
+bool QtDialogs::ask_password(const std::string& password, bool sounds) {
+    try {
+        PasswordForm form(password, sounds, nullptr, owner_);
+        return form.ask();
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace tav::ui

@@ -20,6 +20,8 @@ public:
     // The chosen folder with a trailing '/', or nullopt when cancelled.
     std::optional<std::string> pick_folder(const std::string& title,
                                            const std::string& initialFolder) override;
+    // The password window, created for this question and released after it.
+    bool ask_password(const std::string& password, bool sounds) override;
 
 private:
     QPointer<QWidget> owner_;
