@@ -125,6 +125,26 @@ TEST_F(PasswordWindow, WrongAnswerWithSoundsOffKeepsTheSadFaceAndPlaysNothing) {
     EXPECT_TRUE(sounds.played.empty());
 }
 
+TEST_F(PasswordWindow, DraggingMovesTheWindowWithinItsClampsThenRefusesAsAWrongAnswer) {
+    sounds.played.clear();
+    // Pressed on the background, released far above and to the left.
+    QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(20, 60));
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(-5000, -5000));
+    // To the clamp (the offscreen platform's frame may shift it by its width).
+    const int frame = form.frameGeometry().width() - form.width();
+    EXPECT_NEAR(form.pos().x(), 30 - form.frameGeometry().width(), frame);
+    EXPECT_NEAR(form.pos().y(), 50 - form.frameGeometry().height(), frame);
+    EXPECT_EQ(sounds.played, std::vector<SoundEffect>{SoundEffect::PasswordRefused});
+    EXPECT_EQ(form.face(), PasswordForm::Face::Sad);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.given());
+    // The rare refusal for a draw of 6 or more.
+    form.set_draw([] { return 6; });
+    QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(20, 60));
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(40, 60));
+    EXPECT_EQ(sounds.played.back(), SoundEffect::PasswordRefusedRare);
+}
+
 TEST_F(PasswordWindow, TheEyesMoveOnePixelATickTowardsTheCursorAndStopAtTheirClamps) {
     const QPoint leftCentre =
         form.mapToGlobal(QPoint(kLeftEyeHomeLeft + form.leftEye()->width() / 2,
