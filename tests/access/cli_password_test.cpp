@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "access/access.h"
+#include "catalogue/list_files.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 
@@ -55,6 +56,31 @@ TEST_F(CliPassword, GuardedCommandsNeedTheRightPassword) {
                 EXPECT_EQ(r.err.find("Password required"), std::string::npos) << c.command[0];
         }
     }
+}
+
+TEST_F(CliPassword, LaunchingAnAdultGameNeedsThePasswordOthersDoNot) {
+    settings("Abc", {Lock::AdultGame});
+    GameRow adult;
+    adult.emuname = "MAME";
+    adult.romname = "adult.zip";
+    adult.romdesc = "Adult";
+    adult.Mature = 'Y';
+    GameRow plain = adult;
+    plain.romname = "plain.zip";
+    plain.romdesc = "Plain";
+    plain.Mature = 'N';
+    folder.write("TAVCFG/gameslst.txt", games_list_text({adult, plain}));
+    // Neither game file exists: past the gate the launch says it cannot find it.
+    CliRun r = run({"launch", "adult.zip"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Password required\n");
+    r = run({"--password", "abc", "launch", "adult.zip"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.find("Password"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("adult.zip"), std::string::npos) << r.err;
+    r = run({"launch", "plain.zip"});
+    EXPECT_EQ(r.err.find("Password"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("plain.zip"), std::string::npos) << r.err;
 }
 
 TEST_F(CliPassword, NoPasswordSetNothingIsRequired) {
