@@ -91,12 +91,15 @@ bool must_ask(const Context& ctx, Lock lock) {
 
 bool ask_password(Context& ctx) {
     bool given = false;
+    PasswordQuestion question{effective_password(ctx.settings),
+                              ctx.settings.passwordsounds && !ctx.flags.soundfailed};
     try {
-        given = ctx.dialogs.ask_password(effective_password(ctx.settings),
-                                         ctx.settings.passwordsounds && !ctx.flags.soundfailed);
+        given = ctx.dialogs.ask_password(question);
     } catch (...) {
         given = false;
     }
+    // A sound that failed keeps every later password window silent.
+    if (question.soundFailed) ctx.flags.soundfailed = true;
     if (given) ctx.flags.unlocked = true;
     return given;
 }

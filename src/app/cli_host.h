@@ -20,12 +20,12 @@ public:
     std::optional<std::string> password;
 
     // The password window's answer is the --password option.
-    bool ask_password(const std::string& stored, bool) override {
+    bool ask_password(PasswordQuestion& question) override {
         if (!password) {
             std::cerr << kPasswordRequired << '\n';
             return false;
         }
-        if (!password_matches(*password, stored)) {
+        if (!password_matches(*password, question.password)) {
             std::cerr << kWrongPassword << '\n';
             return false;
         }

@@ -12,6 +12,13 @@ enum class Icon { Information, Warning, Error, Question };
 enum class Buttons { Ok, OkCancel, RetryCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Retry, Yes, No };
 
+// What the password window is asked and what it reports back.
+struct PasswordQuestion {
+    std::string password;      // as set; compared trimmed, in any letter case
+    bool sounds = true;        // its sound effects may play
+    bool soundFailed = false;  // set by the window when a sound failed
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -23,9 +30,9 @@ public:
     virtual std::optional<std::string> pick_folder(const std::string& title,
                                                    const std::string& initialFolder) = 0;
     // The anti-tamper password window, modal: true when the text typed is
-    // `password` (trimmed, any letter case). `sounds`: its sound effects may
-    // play. Without a window nobody can answer, so the password is not given.
-    virtual bool ask_password(const std::string& /*password*/, bool /*sounds*/) { return false; }
+    // the password. Without a window nobody can answer, so the password is
+    // not given.
+    virtual bool ask_password(PasswordQuestion& /*question*/) { return false; }
 };
 
 // Dialogs that show nothing: every message answers its default answer and

@@ -109,10 +109,12 @@ std::optional<std::string> QtDialogs::pick_folder(const std::string& title,
     return with_separator(from_qstring(chosen));
 }
 
-bool QtDialogs::ask_password(const std::string& password, bool sounds) {
+bool QtDialogs::ask_password(PasswordQuestion& question) {
     try {
-        PasswordForm form(password, sounds, nullptr, owner_);
-        return form.ask();
+        PasswordForm form(question.password, question.sounds, nullptr, owner_);
+        const bool given = form.ask();
+        question.soundFailed = form.soundFailed();
+        return given;
     } catch (...) {
         return false;
     }

@@ -21,7 +21,7 @@ public:
     std::optional<std::string> pick_folder(const std::string& title,
                                            const std::string& initialFolder) override;
     // The password window, created for this question and released after it.
-    bool ask_password(const std::string& password, bool sounds) override;
+    bool ask_password(PasswordQuestion& question) override;
 
 private:
     QPointer<QWidget> owner_;

@@ -14,14 +14,16 @@ namespace tav::test {
 // The password window's answers: each is the text typed into it.
 class PasswordDialogs : public RecordingDialogs {
 public:
-    bool ask_password(const std::string& password, bool sounds) override {
+    bool ask_password(PasswordQuestion& question) override {
         ++asked;
-        lastSounds = sounds;
+        lastSounds = question.sounds;
+        question.soundFailed = failSound;
         if (typed.empty()) return false;  // cancelled
         const std::string text = typed.front();
         typed.pop_front();
-        return password_matches(text, password);
+        return password_matches(text, question.password);
     }
+    bool failSound = false;  // the window reports a failed sound
     std::deque<std::string> typed;
     int asked = 0;
     bool lastSounds = false;

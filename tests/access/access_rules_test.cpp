@@ -121,6 +121,15 @@ TEST_F(AccessTest, TheWindowIsToldWhetherItsSoundsMayPlay) {
         ask_unlock(ctx, Lock::Edit);
         EXPECT_EQ(dialogs.lastSounds, c.sounds);
     }
+    // A sound that failed in one window silences the next.
+    ctx.flags.soundfailed = false;
+    ctx.settings.passwordsounds = true;
+    dialogs.failSound = true;
+    ask_unlock(ctx, Lock::Edit);
+    EXPECT_TRUE(ctx.flags.soundfailed);
+    dialogs.failSound = false;
+    ask_unlock(ctx, Lock::Edit);
+    EXPECT_FALSE(dialogs.lastSounds);
 }
 
 // A launch host that applies the locks as the windows do.

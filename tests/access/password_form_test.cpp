@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "access/password_window_rules.h"
 #include "config/password.h"
@@ -20,9 +23,12 @@ class CountingSounds : public SoundEffects {
 public:
     bool play(SoundEffect e) override {
         played.push_back(e);
-        return true;
+        if (onPlay) onPlay();
+        return !fail;
     }
     std::vector<SoundEffect> played;
+    std::function<void()> onPlay;
+    bool fail = false;
 };
 
 class PasswordWindow : public ::testing::Test {
@@ -123,6 +129,42 @@ TEST_F(PasswordWindow, WrongAnswerWithSoundsOffKeepsTheSadFaceAndPlaysNothing) {
     QTest::keyClick(quiet.field(), Qt::Key_Return);
     EXPECT_EQ(quiet.face(), PasswordForm::Face::Sad);
     EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST_F(PasswordWindow, TheWrongEffectHidesBothFacesForItsPauseWhileTheWindowStaysResponsive) {
+    form.set_pause_scale(1.0);
+    auto faceAtSound = PasswordForm::Face::Sad;
+    sounds.onPlay = [&] { faceAtSound = form.face(); };
+    // A timer due during the pause still fires: the pause blocks nothing.
+    auto faceDuringPause = PasswordForm::Face::Sad;
+    QTimer::singleShot(200, &form, [&] { faceDuringPause = form.face(); });
+    QElapsedTimer clock;
+    clock.start();
+    type_and_enter("wrong");
+    EXPECT_GE(clock.elapsed(), 1300);
+    EXPECT_EQ(faceAtSound, PasswordForm::Face::None);
+    EXPECT_EQ(faceDuringPause, PasswordForm::Face::None);
+    EXPECT_EQ(form.face(), PasswordForm::Face::Sad);
+}
+
+TEST_F(PasswordWindow, AFailedSoundSilencesTheWindowAndHidesNothing) {
+    sounds.fail = true;
+    type_and_enter("wrong");
+    EXPECT_TRUE(form.soundFailed());
+    EXPECT_TRUE(form.muteBox()->isVisible());
+    const auto played = sounds.played.size();
+    type_and_enter("wrong again");
+    EXPECT_EQ(sounds.played.size(), played);
+    EXPECT_EQ(form.face(), PasswordForm::Face::Sad);
+}
+
+TEST_F(PasswordWindow, MuteSilencesTheEffects) {
+    sounds.played.clear();
+    QTest::mouseClick(form.muteBox(), Qt::LeftButton);
+    ASSERT_TRUE(form.muteBox()->isChecked());
+    type_and_enter("wrong");
+    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_EQ(form.face(), PasswordForm::Face::Sad);
 }
 
 TEST_F(PasswordWindow, DraggingMovesTheWindowWithinItsClampsThenRefusesAsAWrongAnswer) {
