@@ -1,6 +1,6 @@
 #include "maintenance/file_lines.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace tav {
 
@@ -23,6 +23,7 @@ bool FileLines::rewind() {
     buffer_.clear();
     pos_ = 0;
     eof_ = false;
+    skipLf_ = false;
     if (!in_) return false;
     skip_byte_order_mark();
     return true;
@@ -54,21 +55,26 @@ bool FileLines::next(std::string& line) {
             if (!any) return false;
             break;
         }
+        if (skipLf_) {
+            // The LF of a CR LF whose CR ended the line before.
+            skipLf_ = false;
+            if (buffer_[pos_] == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
         any = true;
-        const char* start = buffer_.data() + pos_;
-        const std::size_t left = buffer_.size() - pos_;
-        const void* nl = std::memchr(start, '\n', left);
-        const std::size_t take =
-            nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : left;
+        const std::size_t end = buffer_.find_first_of("\r\n", pos_);
+        const std::size_t take = (end == std::string::npos ? buffer_.size() : end) - pos_;
         if (line.size() < kMaxLineBytes)
-            line.append(start, std::min(take, kMaxLineBytes - line.size()));
+            line.append(buffer_, pos_, std::min(take, kMaxLineBytes - line.size()));
         pos_ += take;
-        if (nl) {
+        if (end != std::string::npos) {
+            skipLf_ = buffer_[end] == '\r';
             ++pos_;
             break;
         }
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 

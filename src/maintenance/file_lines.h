@@ -17,7 +17,8 @@ public:
     // The file at exactly `path`; a UTF-8 byte order mark at its start is
     // skipped. False when it cannot be opened.
     bool open(const std::string& path);
-    // The next line without its CR LF (or LF); false at the end of the file.
+    // The next line without its line end, which is CR LF, LF or a lone CR
+    // as LineReader has them; false at the end of the file.
     bool next(std::string& line);
     // Back to the first line, for a second reading.
     bool rewind();
@@ -30,6 +31,7 @@ private:
     std::string buffer_;
     std::size_t pos_ = 0;
     bool eof_ = false;
+    bool skipLf_ = false;
 };
 
 }  // namespace tav

@@ -238,6 +238,12 @@ TEST_F(ImportFormatsTest, AnEmulatorFolderThatCannotBeWrittenLeavesTheDatafileUn
         EXPECT_EQ(converted, converted_import_path(*ctx));
         EXPECT_NE(folder.read("TAVCFG/converted_import.tmp").find("[Emulator=Stella.exe]\r\n"),
                   std::string::npos);
+        // And so does a Logiqx file.
+        EXPECT_EQ(
+            field_format_file(*ctx, kFixtures + "logiqx.xml", ImportFormat::Logiqx, "Atari 2600"),
+            converted_import_path(*ctx));
+        EXPECT_NE(folder.read("TAVCFG/converted_import.tmp").find("pacman=\"Pac-Man (Midway)\""),
+                  std::string::npos);
     }
     EXPECT_FALSE(folder.exists("Atari/Tavrin_exe_datafile_Stella.dat"));
     // No temporary file of the failed save is left beside the target.
