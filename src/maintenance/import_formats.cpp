@@ -278,13 +278,12 @@ std::string convert_other(Context& ctx, const std::string& source, ImportFormat 
     FieldFile file =
         format == ImportFormat::Logiqx ? logiqx_field_file(source) : catver_field_file(source);
     if (const eemurec* rec = emulator_described(ctx, description)) {
+        file.preamble = preamble(description, "[Emulator=" + rec->programfile + "]");
         const std::string target = datafile_target(ctx, *rec);
         // Nothing read: an earlier converted file of the emulator stays.
-        if (!file.empty() && may_write(ctx, source, target)) {
-            file.preamble = preamble(description, "[Emulator=" + rec->programfile + "]");
-            if (write_field_file(target, file) == Written::Yes) return target;
-        }
-        file.preamble = preamble(description, "[Emulator=" + rec->programfile + "]");
+        if (!file.empty() && may_write(ctx, source, target) &&
+            write_field_file(target, file) == Written::Yes)
+            return target;
     } else {
         // Without an emulator only a directive names the games' emulators:
         // catver.ini's are MAME's, a Logiqx file does not say.
