@@ -105,15 +105,15 @@ std::string datafile_target(const Context& ctx, const eemurec& rec) {
 // The current date and time as the user's locale writes them briefly.
 std::string now_text() {
     const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    if (!::localtime_r(&t, &local)) return {};
+    const std::tm* local = std::localtime(&t);
+    if (!local) return {};
     std::ostringstream out;
     try {
         out.imbue(std::locale(""));
     } catch (const std::exception&) {
         // An unknown locale in the environment: the classic one writes it too.
     }
-    out << std::put_time(&local, "%x %X");
+    out << std::put_time(local, "%x %X");
     return out.str();
 }
 
@@ -147,11 +147,10 @@ std::vector<std::string> preamble(const std::string& forWhom, const std::string&
     return lines;
 }
 
-enum class Written { Yes, Failed };
-
-Written write_field_file(const std::string& target, const FieldFile& file) {
+// Written to a temporary file beside `target`, then renamed over it.
+bool write_field_file(const std::string& target, const FieldFile& file) {
     platform::AtomicFileWriter out;
-    if (!out.open(target)) return Written::Failed;
+    if (!out.open(target)) return false;
     std::string block;
     bool ok = true;
     const auto line = [&](const std::string& text) {
@@ -172,8 +171,7 @@ Written write_field_file(const std::string& target, const FieldFile& file) {
         for (const auto& l : lines) line(l);
     }
     ok = ok && out.write(block.data(), block.size());
-    if (!ok || !out.commit()) return Written::Failed;
-    return Written::Yes;
+    return ok && out.commit();
 }
 
 // A file may be written to `target`: not in read-only mode, and not over
@@ -266,8 +264,7 @@ Conversion convert_datafile_into(const Context& ctx, const std::string& source,
     file.group("[DESCRIPTION]") = conversion.descriptions();
     file.group("[YEAR]") = conversion.years();
     file.group("[MANUFACTURER]") = conversion.manufacturers();
-    return write_field_file(target, file) == Written::Yes ? Conversion::Converted
-                                                          : Conversion::TargetUnusable;
+    return write_field_file(target, file) ? Conversion::Converted : Conversion::TargetUnusable;
 }
 
 // Logiqx and catver.ini: into the emulator's converted datafile when an
@@ -281,8 +278,7 @@ std::string convert_other(Context& ctx, const std::string& source, ImportFormat 
         file.preamble = preamble(description, "[Emulator=" + rec->programfile + "]");
         const std::string target = datafile_target(ctx, *rec);
         // Nothing read: an earlier converted file of the emulator stays.
-        if (!file.empty() && may_write(ctx, source, target) &&
-            write_field_file(target, file) == Written::Yes)
+        if (!file.empty() && may_write(ctx, source, target) && write_field_file(target, file))
             return target;
     } else {
         // Without an emulator only a directive names the games' emulators:
@@ -292,7 +288,7 @@ std::string convert_other(Context& ctx, const std::string& source, ImportFormat 
     }
     const std::string target = converted_import_path(ctx);
     if (!may_write(ctx, source, target)) return {};
-    return write_field_file(target, file) == Written::Yes ? target : std::string();
+    return write_field_file(target, file) ? target : std::string();
 }
 
 }  // namespace
