@@ -296,7 +296,10 @@ std::string convert_other(Context& ctx, const std::string& source, ImportFormat 
 ImportFormat detect_import_format(const std::string& path) {
     const std::string real = existing_file(path);
     if (real.empty() || holds_nul_early(real)) return ImportFormat::Field;
-    if (xml_root_element(real) == "datafile") return ImportFormat::Logiqx;
+    const std::string root = xml_root_element(real);
+    if (root == "datafile") return ImportFormat::Logiqx;
+    // Other XML (MAME's own list) is none of the line-based kinds either.
+    if (!root.empty()) return ImportFormat::Field;
     if (is_catver(real)) return ImportFormat::CatVer;
     if (is_datafile(real)) return ImportFormat::Datafile;
     return ImportFormat::Field;
