@@ -299,6 +299,11 @@ TEST_F(ImportFormatsTest, WhereFieldFormatFilePutsItsConversion) {
         lines[2],
         "[emulator=MAME.EXE;DMAME.EXE;MAME32.EXE;MAMEW.EXE;MAMEPP.EXE;DMAMEPP.EXE;MAMEWPP.EXE]");
 
+    // What was converted reads as the field format: a rebuild's automatic
+    // import takes the emulator's file as it stands.
+    EXPECT_EQ(detect_import_format(atari_target()), ImportFormat::Field);
+    EXPECT_EQ(detect_import_format(working), ImportFormat::Field);
+
     // Removing it after the import touches nothing else.
     remove_converted_import(*ctx, atari_target());
     remove_converted_import(*ctx, field);
