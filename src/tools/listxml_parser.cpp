@@ -28,63 +28,7 @@ bool is_yes(const char* value) {
     return value && std::strcmp(value, "yes") == 0;
 }
 
-void append_latin1(std::string& out, char32_t c) {
-    if (c == '\r' || c == '\n' || c == '\t') {
-        out += ' ';
-    } else if (c < 0x100) {
-        out += static_cast<char>(static_cast<unsigned char>(c));
-    } else if (c == 0x2018 || c == 0x2019 || c == 0x201A || c == 0x2032) {
-        out += '\'';
-    } else if (c == 0x201C || c == 0x201D || c == 0x201E || c == 0x2033) {
-        out += '"';
-    } else if (c >= 0x2010 && c <= 0x2015) {
-        out += '-';
-    } else if (c == 0x2026) {
-        out += "...";
-    } else {
-        out += '?';
-    }
-}
-
 }  // namespace
-
-std::string utf8_to_latin1(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80           ? 0
-                    : (b >> 5) == 0x6  ? 1
-                    : (b >> 4) == 0xE  ? 2
-                    : (b >> 3) == 0x1E ? 3
-                                       : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-            // Not UTF-8 (expat never hands such text on): one unknown character.
-            out += '?';
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        append_latin1(out, c);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return trim(out);
-}
 
 struct ListXmlParser::State {
     explicit State(GameSink s) : sink(std::move(s)), parser(XML_ParserCreate(nullptr)) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+// utf8_to_latin1: the parser's texts become the catalogue's Latin-1 with it.
+#include "core/text_encoding.h"
 #include "tools/listinfo_parser.h"
 
 namespace tav {
@@ -49,10 +51,5 @@ private:
 // cannot be opened or read is Broken.
 ListXmlStatus parse_listxml_file(const std::string& path, const GameSink& sink,
                                  const std::function<bool(std::size_t bytes)>& block = {});
-
-// UTF-8 text as the catalogue's 8-bit (Latin-1) text: characters up to
-// U+00FF as themselves, typographic quotes, dashes and the ellipsis as
-// their ASCII forms, anything else as "?"; line breaks and tabs as blanks.
-std::string utf8_to_latin1(std::string_view text);
 
 }  // namespace tav
