@@ -9,7 +9,7 @@
 namespace tav {
 
 // The features a password can lock.
-enum class Lock { Startup, Refresh, AdultGame, Options };
+enum class Lock { Startup, Refresh, AdultGame, Options, Edit, Import };
 
 // The options window's target: the emulator ("MAME" for every MAME build,
 // "" for none), the game file in lower case and the emulator's number.
