@@ -13,11 +13,13 @@
 
 namespace {
 
-// What a value reads back as: the writer puts an apostrophe for a double quote.
+// What a value reads back as: the writer puts an apostrophe for a double
+// quote, and the reader trims a field (an unquoted one can end in a blank
+// once its quote is gone).
 std::string as_written(std::string s) {
     for (char& c : s)
         if (c == '"') c = '\'';
-    return s;
+    return tav::trim(s);
 }
 
 void check_round_trip(const tav::GameNamesEntry& e) {
