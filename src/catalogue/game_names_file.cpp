@@ -60,7 +60,9 @@ char mark(char c) {
 // when an import or an edit has replaced it since.
 struct NamesCache {
     int emulator = -1;
+    std::string folder;
     std::string path;
+    bool loaded = false;
     std::optional<platform::FileStamp> stamp;
     std::unordered_map<std::string, GameNamesEntry> entries;
 };
@@ -199,15 +201,22 @@ std::string game_names_folder(const Context& ctx, int emulator) {
 std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
                                                     std::string_view gameFile) {
     const std::string folder = game_names_folder(ctx, emulator);
-    const std::string path =
-        platform::find_existing(folder + kGameNamesFile).value_or(folder + kGameNamesFile);
     NamesCache& cache = names_cache();
-    const auto stamp = platform::file_stamp(path);
-    if (cache.emulator != emulator || cache.path != path || cache.stamp != stamp) {
+    // The letter-case lookup once per folder; then one stat per game tells
+    // whether the file was replaced since it was read.
+    if (cache.emulator != emulator || cache.folder != folder) {
         cache.emulator = emulator;
-        cache.path = path;
+        cache.folder = folder;
+        cache.path =
+            platform::find_existing(folder + kGameNamesFile).value_or(folder + kGameNamesFile);
+        cache.stamp.reset();
+        cache.loaded = false;
+    }
+    const auto stamp = platform::file_stamp(cache.path);
+    if (!cache.loaded || cache.stamp != stamp) {
         cache.stamp = stamp;
-        load_names(cache, path);
+        cache.loaded = true;
+        load_names(cache, cache.path);
     }
     const auto it = cache.entries.find(game_key(gameFile));
     if (it == cache.entries.end()) return std::nullopt;
