@@ -164,3 +164,72 @@ TEST_F(EditAndImportThenRebuild, KeepsBoth) {
 
 }  // namespace
 }  // namespace tav
+
+namespace tav {
+namespace {
+
+// The commands' guards: read-only mode, an empty catalogue and a lock that
+// stays shut open no dialog and change nothing.
+class MaintenanceCommands : public test::ProgramTest {
+protected:
+    struct Host : test::RecordingHost {
+        bool open = true;
+        std::vector<std::string> asked;
+        bool unlocked(Lock lock) override {
+            asked.push_back(lock == Lock::Import ? "import lock" : "edit lock");
+            return open;
+        }
+        std::optional<ImportRequest> ask_import_file() override {
+            asked.push_back("import dialog");
+            return std::nullopt;
+        }
+        std::optional<GameEdit> ask_game_edit(const GameRow&) override {
+            asked.push_back("edit dialog");
+            return std::nullopt;
+        }
+    };
+    void SetUp() override {
+        folder.mkdir("TAVCFG");
+        folder.write("GENS/gens.exe", "x");
+        folder.write("GENS/ROMS/sonic.bin", "x");
+        ctx->registry.emurecarray = {
+            test::make_emulator("Gens", "GENS/", "gens.exe").games({"GENS/ROMS/"}, "*.bin")};
+        ASSERT_TRUE(frontend.open_game_table());
+    }
+    Host host;
+    Frontend frontend{*ctx, host};
+};
+
+TEST_F(MaintenanceCommands, GuardsComeBeforeTheDialogs) {
+    // No games yet.
+    EXPECT_EQ(frontend.import_game_data().kind, ImportOutcome::Kind::Refused);
+    EXPECT_EQ(frontend.edit_selected_game(), EditOutcome::Ignored);
+    EXPECT_TRUE(host.asked.empty());
+
+    frontend.catalogue_refresh(true);
+    host.select_game(0);
+    host.open = false;
+    EXPECT_EQ(frontend.import_game_data().kind, ImportOutcome::Kind::Refused);
+    EXPECT_EQ(frontend.edit_selected_game(), EditOutcome::Ignored);
+    EXPECT_EQ(host.asked, (std::vector<std::string>{"import lock", "edit lock"}));
+
+    host.asked.clear();
+    host.open = true;
+    host.calls.clear();
+    EXPECT_EQ(frontend.import_game_data().kind, ImportOutcome::Kind::NotRead);
+    EXPECT_EQ(frontend.edit_selected_game(), EditOutcome::Cancelled);
+    EXPECT_EQ(host.asked, (std::vector<std::string>{"import lock", "import dialog", "edit lock",
+                                                    "edit dialog"}));
+    // The grid let go of the table around the import dialog and got it back.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"busy", "detached", "replaced 1", "idle"}));
+
+    host.asked.clear();
+    ctx->flags.readonlymode = true;
+    EXPECT_EQ(frontend.import_game_data().kind, ImportOutcome::Kind::Refused);
+    EXPECT_EQ(frontend.edit_selected_game(), EditOutcome::Ignored);
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_FALSE(folder.exists("GENS/tavrin_exe_gamenames.txt"));
+}
+
+}  // namespace
+}  // namespace tav
