@@ -15,6 +15,8 @@ int cmd_command_line(Context& ctx, const Args& args);
 int cmd_launch(Context& ctx, const Args& args);
 int cmd_mame_game_list(Context& ctx, const Args& args);
 int cmd_verify_roms(Context& ctx, const Args& args);
+int cmd_import(Context& ctx, const Args& args);
+int cmd_edit(Context& ctx, const Args& args);
 
 int usage_error(const char* command, const Args& args) {
     std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
@@ -43,6 +45,8 @@ const std::vector<Command>& commands() {
         {"launch", "GAME-FILE [--emulator DESCRIPTION]", cmd_launch},
         {"mame-game-list", "[--emulator DESCRIPTION]", cmd_mame_game_list},
         {"verify-roms", "[--emulator DESCRIPTION]", cmd_verify_roms},
+        {"import", "FILE [--emulator DESCRIPTION]", cmd_import},
+        {"edit", "GAME-FILE [--emulator DESCRIPTION] FIELD=VALUE...", cmd_edit},
     };
     return all;
 }

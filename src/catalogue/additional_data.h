@@ -1,8 +1,7 @@
 // The additional game data the catalogue rebuild draws on: the game names
-// file of each emulator (`find_game_names_entry`) and the automatic import
-// of data files (`import_additional_game_data`). Both arrive with the data
-// maintenance work; until then the lookup finds nothing and the import does
-// nothing, so the rebuild already calls them in their places.
+// file of each emulator (`find_game_names_entry`, catalogue/game_names_file.h)
+// and the automatic import of data files, which the data maintenance library
+// provides (maintenance/game_data_import.h) and the front end hands in.
 #pragma once
 
 #include <optional>
@@ -28,18 +27,18 @@ struct GameNamesEntry {
     std::string ROMSET;
     char clone = 'N';
     char Mature = 'N';
+    bool operator==(const GameNamesEntry&) const = default;
 };
 
-// The entry of `gameFile` in the game names file of emulator `emulator`;
-// nullopt when there is none. Not built yet: finds nothing.
+// The entry of `gameFile` in the game names file of emulator `emulator`
+// (file names compared without a short extension, ignoring letter case);
+// nullopt when there is none or the file is missing. The file of the
+// emulator asked last is kept in memory until it changes on disk.
 std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
                                                     std::string_view gameFile);
 
-// Imports a data file into the in-memory game list; `automatic` runs it
-// without dialog, progress or messages. Not built yet: does nothing.
-void import_additional_game_data(Context& ctx, bool automatic, const std::string& file);
-
-// How the rebuild reaches the two calls above; tests put a recorder in.
+// How the rebuild reaches the game names files and the automatic import;
+// tests put a recorder in.
 class AdditionalData {
 public:
     virtual ~AdditionalData() = default;
@@ -47,13 +46,12 @@ public:
                                                                 std::string_view gameFile) {
         return tav::find_game_names_entry(ctx, emulator, gameFile);
     }
-    // `import_additional_game_data` in automatic mode.
-    virtual void import_automatic(Context& ctx, const std::string& file) {
-        tav::import_additional_game_data(ctx, true, file);
-    }
+    // `import_additional_game_data` in automatic mode. The catalogue alone
+    // has no importer: the data maintenance library overrides this.
+    virtual void import_automatic(Context& /*ctx*/, const std::string& /*file*/) {}
 };
 
-// The real calls.
+// The game names lookups without imports.
 AdditionalData& default_additional_data();
 
 }  // namespace tav

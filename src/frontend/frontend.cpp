@@ -366,6 +366,42 @@ void Frontend::selected_game_options() {
     launcher_.game_options(game ? &*game : nullptr);
 }
 
+// --- data maintenance ---
+
+ImportOutcome Frontend::import_game_data(const std::optional<ImportRequest>& given) {
+    ImportOutcome outcome;
+    outcome.kind = ImportOutcome::Kind::Refused;
+    if (ctx_.flags.readonlymode || !table_ || table_->is_empty()) return outcome;
+    if (!host_.unlocked(Lock::Import)) return outcome;
+    host_.set_busy(true);
+    host_.catalogue_detached();
+    guarded([&] {
+        const auto request = given ? given : host_.ask_import_file();
+        outcome.kind = ImportOutcome::Kind::NotRead;
+        if (request)
+            outcome = import_additional_game_data(ctx_, false, request->file, request->emulator);
+    });
+    guarded([&] { ctx_.progress.close(); });
+    host_.catalogue_replaced(game_count());
+    host_.set_busy(false);
+    platform::set_current_folder(ctx_.programFolder);
+    return outcome;
+}
+
+EditOutcome Frontend::edit_selected_game(const std::optional<GameEdit>& given) {
+    if (ctx_.flags.readonlymode || !table_ || table_->is_empty()) return EditOutcome::Ignored;
+    if (!host_.unlocked(Lock::Edit)) return EditOutcome::Ignored;
+    const auto game = selected_game();
+    if (!game) return EditOutcome::Ignored;
+    const int position = host_.selected_game();
+    const auto edit = given ? given : host_.ask_game_edit(*game);
+    if (!edit) return EditOutcome::Cancelled;
+    const EditOutcome outcome = apply_game_edit(ctx_, position, *game, *edit);
+    // The picture and the adult gate follow the new values at once.
+    if (outcome == EditOutcome::Applied) guarded([&] { host_.select_game(position); });
+    return outcome;
+}
+
 void Frontend::play_random_game_of_selected_emulator() {
     if (const auto game = selected_game()) random_.play_random_game_of_emulator(*game);
 }

@@ -15,6 +15,8 @@
 #include "frontend/main_form_rules.h"
 #include "launch/game_launch.h"
 #include "launch/random_play.h"
+#include "maintenance/game_data_import.h"
+#include "maintenance/game_edit.h"
 
 namespace tav {
 
@@ -22,7 +24,7 @@ class GameTable;
 
 class Frontend {
 public:
-    Frontend(Context& ctx, FrontendHost& host, AdditionalData& data = default_additional_data());
+    Frontend(Context& ctx, FrontendHost& host, AdditionalData& data = game_data_import());
     ~Frontend();
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;
@@ -73,6 +75,14 @@ public:
     std::optional<std::string> selected_game_run_parameters();
     void selected_game_options();
     void play_random_game_of_selected_emulator();
+
+    // Import Additional Game Data: the dialog's file (or `given`, without a
+    // dialog) imported manually while the grid lets go of the table.
+    // Nothing in read-only mode, with an empty table or a refused password.
+    ImportOutcome import_game_data(const std::optional<ImportRequest>& given = std::nullopt);
+    // Edit Game Details on the selected game: the dialog's values (or
+    // `given`, without a dialog).
+    EditOutcome edit_selected_game(const std::optional<GameEdit>& given = std::nullopt);
 
     // The games of the catalogue: as many as unique numbers were given out,
     // none while the list is empty.

@@ -3,10 +3,13 @@
 // and the tests implement it without any. No verb names a widget.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/host.h"
 #include "launch/launch_host.h"
+#include "maintenance/game_edit.h"
+#include "records/game_row.h"
 
 namespace tav {
 
@@ -15,6 +18,13 @@ enum class RefreshChoice {
     Cancelled = -1,
     EmulatorsAndGames = 0,  // "Scan for new Emulators and Games"
     GamesOnly = 1,          // "Scan for new Games only"
+};
+
+// The import dialog's answer: the file, and the emulator chosen for it
+// ("" when the file's own directives choose).
+struct ImportRequest {
+    std::string file;
+    std::string emulator;
 };
 
 class FrontendHost : public LaunchHost {
@@ -42,6 +52,10 @@ public:
     // the first start's scan, which runs at once.
     virtual bool run_emulator_scan(bool /*automatic*/) { return false; }
     virtual RefreshChoice ask_refresh_choice() { return RefreshChoice::Cancelled; }
+    // The import dialog; nullopt when it was cancelled.
+    virtual std::optional<ImportRequest> ask_import_file() { return std::nullopt; }
+    // The edit dialog on a game; its values when applied, nullopt when cancelled.
+    virtual std::optional<GameEdit> ask_game_edit(const GameRow& /*game*/) { return std::nullopt; }
     // The grid layout, kept in a file under a name.
     virtual void restore_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
     virtual void save_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}

@@ -21,8 +21,10 @@
 #include "config/settings.h"
 #include "frontend/startup.h"
 #include "info/screenshots.h"
+#include "ui/edit_form.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
+#include "ui/import_form.h"
 #include "ui/launch_qt.h"
 #include "ui/magnifier.h"
 #include "ui/picture_box.h"
@@ -340,7 +342,7 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     add(menu.get(), "Game Options", [this] { gameOptionsClick(); });
     // The tools without a command here arrive with later work.
     add(menu.get(), "Game Properties", nullptr);
-    add(menu.get(), "Edit Game Details", nullptr);
+    add(menu.get(), "Edit Game Details", [this] { editClick(); });
     add(menu.get(), "Copy Selected Games To Another Folder", nullptr);
     add(menu.get(), "Delete Selected Games", nullptr);
     add(menu.get(), "Copy Game Screenshot Info to Clipboard", [this] { panel_->copy_location(); });
@@ -356,7 +358,7 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     QMenu* exportMenu = menu->addMenu("Export Game Display Grid Data or Game Info Files");
     add(exportMenu, "Export Game Display Grid data to text, csv, Excel, HTML or XML file", nullptr);
     add(exportMenu, "Create gameinfo.dat game info file for this emulator", nullptr);
-    add(menu.get(), "Import Additional Game Data", nullptr);
+    add(menu.get(), "Import Additional Game Data", [this] { importClick(); });
     QMenu* explore = menu->addMenu("Explore Tavrin.exe Folders");
     for (ExploreItem item :
          {ExploreItem::GameFolder, ExploreItem::ScreenshotFolder, ExploreItem::EmulatorFolder,
@@ -388,6 +390,16 @@ void TmainForm::refreshClick() {
     // The window was closed while the catalogue was rebuilt: end as a
     // cancelled start-up does, without saving the half-built list.
     if (ctx_.flags.loadcancelled) terminate();
+}
+
+void TmainForm::importClick() {
+    if (state_ != State::Ready) return;
+    frontend_->import_game_data();
+}
+
+void TmainForm::editClick() {
+    if (state_ != State::Ready) return;
+    frontend_->edit_selected_game();
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -547,6 +559,16 @@ bool TmainForm::run_emulator_scan(bool automatic) {
 
 RefreshChoice TmainForm::ask_refresh_choice() {
     TrefreshForm dialog(this);
+    return dialog.ask();
+}
+
+std::optional<ImportRequest> TmainForm::ask_import_file() {
+    TImportForm dialog(ctx_, this);
+    return dialog.ask();
+}
+
+std::optional<GameEdit> TmainForm::ask_game_edit(const GameRow& game) {
+    TeditForm dialog(game, this);
     return dialog.ask();
 }
 

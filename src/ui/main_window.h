@@ -57,6 +57,9 @@ public:
     // The Refresh command: the refresh dialog, the emulator scan when asked
     // for, then the game scan.
     void refreshClick();
+    // The context menu's "Import Additional Game Data" and "Edit Game Details".
+    void importClick();
+    void editClick();
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
@@ -90,6 +93,8 @@ public:
     Progress& splash() override;
     bool run_emulator_scan(bool automatic) override;
     RefreshChoice ask_refresh_choice() override;
+    std::optional<ImportRequest> ask_import_file() override;
+    std::optional<GameEdit> ask_game_edit(const GameRow& game) override;
     void restore_grid_layout(const std::string& file, const std::string& name) override;
     void save_grid_layout(const std::string& file, const std::string& name) override;
     void forget_pictures() override;

@@ -1,0 +1,248 @@
+#include "catalogue/game_names_file.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "config/config_files.h"
+#include "config/registry.h"
+#include "core/context.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kFieldList =
+    ". File format is: \"Game Filename\", \"Game Description\", \"Game Manufacturer\", "
+    "\"Year of Release\", \"Parent ROM Filename\", \"Genre\", \"Category\", \"Driver\", "
+    "\"Resolution\", \"VerAdded\", \"BIOS\", \"ROM Set\", \"Game Is Clone (Y or N)\", "
+    "\"Game Contains Adult Content (Y or N)\"";
+
+// A value as one quoted field: the enclosing quote and line breaks would
+// end the field or the line early when it is read back.
+void append_field(std::string& line, std::string_view value) {
+    if (!line.empty()) line += ',';
+    line += '"';
+    for (char c : value) {
+        if (c == '"')
+            line += '\'';
+        else if (c == '\r' || c == '\n')
+            line += ' ';
+        else
+            line += c;
+    }
+    line += '"';
+}
+
+bool is_quote(char c) {
+    return c == '"' || c == '\'';
+}
+
+std::string strip_quotes(std::string s) {
+    if (!s.empty() && is_quote(s.front())) s.erase(0, 1);
+    if (!s.empty() && is_quote(s.back())) s.pop_back();
+    return s;
+}
+
+std::string game_key(std::string_view name) {
+    return upper(strip_short_extension(trim(name)));
+}
+
+// A one-character field never set reads as blank.
+char mark(char c) {
+    return c == '\0' ? ' ' : c;
+}
+
+// The game names file last read: the lookups of one rebuild ask for one
+// emulator after the other, so one file at a time is held. Its stamp tells
+// when an import or an edit has replaced it since.
+struct NamesCache {
+    int emulator = -1;
+    std::string folder;
+    std::string path;
+    bool loaded = false;
+    std::optional<platform::FileStamp> stamp;
+    std::unordered_map<std::string, GameNamesEntry> entries;
+};
+
+NamesCache& names_cache() {
+    static NamesCache cache;
+    return cache;
+}
+
+void load_names(NamesCache& cache, const std::string& path) {
+    cache.entries.clear();
+    std::string text;
+    if (platform::read_file(path, text) == platform::ReadResult::CannotOpen) return;
+    // The first line of each game in case-insensitive sorted order wins.
+    std::unordered_map<std::string, std::string> chosen;
+    LineReader reader(text);
+    std::string line;
+    while (reader.next(line)) {
+        const std::string t = trim(line);
+        if (t.empty() || t.starts_with(kGameNamesHeaderStart)) continue;
+        auto fields = split_game_names_line(t);
+        if (fields.empty()) continue;
+        const std::string key = game_key(fields.front());
+        const std::string order = upper(t);
+        auto it = chosen.find(key);
+        if (it != chosen.end() && it->second <= order) continue;
+        chosen[key] = order;
+        cache.entries[key] = game_names_entry(fields);
+    }
+}
+
+}  // namespace
+
+std::string game_names_header(std::string_view name) {
+    return "Tavrin.exe Gamelist file for " + std::string(name) + kFieldList;
+}
+
+std::string game_names_line(std::string_view romname, const GameNamesEntry& v) {
+    std::string line;
+    for (std::string_view value :
+         {romname, std::string_view(v.romdesc), std::string_view(v.manufacturer),
+          std::string_view(v.year), std::string_view(v.parentrom), std::string_view(v.Genre),
+          std::string_view(v.Category), std::string_view(v.Driver), std::string_view(v.Resolution),
+          std::string_view(v.VerAdded), std::string_view(v.BIOS), std::string_view(v.ROMSET)})
+        append_field(line, value);
+    append_field(line, std::string(1, v.clone));
+    append_field(line, std::string(1, v.Mature));
+    return line;
+}
+
+GameNamesEntry game_names_values(const GameRow& row) {
+    GameNamesEntry v;
+    v.romdesc = row.romdesc.str();
+    v.manufacturer = row.manufacturer.str();
+    v.year = row.year.str();
+    v.parentrom = row.parentrom.str();
+    v.Genre = row.Genre.str();
+    v.Category = row.Category.str();
+    v.Driver = row.Driver.str();
+    v.Resolution = row.Resolution.str();
+    v.VerAdded = row.VerAdded.str();
+    v.BIOS = row.BIOS.str();
+    v.ROMSET = row.ROMSET.str();
+    v.clone = mark(row.clone);
+    v.Mature = mark(row.Mature);
+    return v;
+}
+
+bool has_game_names_values(const GameRow& row) {
+    const GameNamesEntry v = game_names_values(row);
+    for (const std::string* s :
+         {&v.romdesc, &v.manufacturer, &v.year, &v.parentrom, &v.Genre, &v.Category, &v.Driver,
+          &v.Resolution, &v.VerAdded, &v.BIOS, &v.ROMSET})
+        if (!s->empty()) return true;
+    return v.clone != ' ' || v.Mature != ' ';
+}
+
+std::vector<std::string> split_game_names_line(std::string_view text) {
+    const std::string line = trim(text);
+    std::vector<std::string> fields;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && line[pos] == ' ') ++pos;
+        if (pos < line.size() && is_quote(line[pos])) {
+            const char q = line[pos];
+            const std::size_t close = line.find(q, pos + 1);
+            if (close == std::string::npos) {
+                fields.push_back(trim(std::string_view(line).substr(pos + 1)));
+                break;
+            }
+            fields.push_back(trim(std::string_view(line).substr(pos + 1, close - pos - 1)));
+            // Whatever stands between the closing quote and the comma is not part of it.
+            const std::size_t comma = line.find(',', close + 1);
+            pos = comma == std::string::npos ? line.size() : comma + 1;
+        } else {
+            const std::size_t comma = line.find(',', pos);
+            const std::size_t end = comma == std::string::npos ? line.size() : comma;
+            fields.push_back(strip_quotes(trim(std::string_view(line).substr(pos, end - pos))));
+            pos = comma == std::string::npos ? line.size() : comma + 1;
+        }
+    }
+    return fields;
+}
+
+GameNamesEntry game_names_entry(const std::vector<std::string>& fields) {
+    const auto field = [&](std::size_t i) -> std::string {
+        return i < fields.size() ? fields[i] : std::string();
+    };
+    GameNamesEntry e;
+    e.romdesc = field(1);
+    e.manufacturer = field(2);
+    e.year = field(3);
+    e.parentrom = field(4);
+    e.Genre = field(5);
+    e.Category = field(6);
+    e.Driver = field(7);
+    e.Resolution = field(8);
+    e.VerAdded = field(9);
+    e.BIOS = field(10);
+    e.ROMSET = field(11);
+    e.clone = field(12) == "Y" ? 'Y' : 'N';
+    e.Mature = field(13) == "Y" ? 'Y' : 'N';
+    return e;
+}
+
+std::string game_names_folder(const Context& ctx, int emulator) {
+    const auto& records = ctx.registry.emurecarray;
+    if (emulator >= 1 && static_cast<std::size_t>(emulator) <= records.size()) {
+        const eemurec& rec = records[static_cast<std::size_t>(emulator) - 1];
+        if (!trim(rec.description).empty())
+            return with_separator(resolve_path(ctx, trim(rec.programfolder)));
+    }
+    return with_separator(resolve_path(ctx, trim(ctx.settings.mamefolder)));
+}
+
+std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
+                                                    std::string_view gameFile) {
+    const std::string folder = game_names_folder(ctx, emulator);
+    NamesCache& cache = names_cache();
+    // The letter-case lookup once per folder; then one stat per game tells
+    // whether the file was replaced since it was read.
+    if (cache.emulator != emulator || cache.folder != folder) {
+        cache.emulator = emulator;
+        cache.folder = folder;
+        cache.path =
+            platform::find_existing(folder + kGameNamesFile).value_or(folder + kGameNamesFile);
+        cache.stamp.reset();
+        cache.loaded = false;
+    }
+    const auto stamp = platform::file_stamp(cache.path);
+    if (!cache.loaded || cache.stamp != stamp) {
+        cache.stamp = stamp;
+        cache.loaded = true;
+        load_names(cache, cache.path);
+    }
+    const auto it = cache.entries.find(game_key(gameFile));
+    if (it == cache.entries.end()) return std::nullopt;
+    return it->second;
+}
+
+bool write_game_names_file(Context& ctx, int emulator) {
+    if (ctx.flags.readonlymode) return false;
+    const auto& records = ctx.registry.emurecarray;
+    std::string program = ctx.settings.mameprogram;
+    if (emulator >= 1 && static_cast<std::size_t>(emulator) <= records.size())
+        program = records[static_cast<std::size_t>(emulator) - 1].programfile;
+    const std::string folder = game_names_folder(ctx, emulator);
+    const std::string path =
+        platform::find_existing(folder + kGameNamesFile).value_or(folder + kGameNamesFile);
+    std::string text = game_names_header(program) + "\r\n";
+    for (const GameRow& g : ctx.games) {
+        if (g.emurecno.get() != emulator || !has_game_names_values(g)) continue;
+        text += game_names_line(g.romname.view(), game_names_values(g)) + "\r\n";
+    }
+    return platform::replace_file_atomically(path, text);
+}
+
+AdditionalData& default_additional_data() {
+    static AdditionalData data;
+    return data;
+}
+
+}  // namespace tav

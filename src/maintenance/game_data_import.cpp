@@ -1,0 +1,206 @@
+#include "maintenance/game_data_import.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <set>
+#include <unordered_map>
+
+#include "catalogue/catalogue_rebuild.h"
+#include "catalogue/game_names_file.h"
+#include "catalogue/game_table.h"
+#include "config/config_files.h"
+#include "config/registry.h"
+#include "core/context.h"
+#include "core/file_routines.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "maintenance/field_format.h"
+#include "maintenance/import_formats.h"
+#include "platform/platform.h"
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kZipRefused =
+    "The selected file is a .zip archive file and can't be imported directly.\n"
+    "You must extract the .dat file from within this .zip archive file\n"
+    "and import that rather than the .zip file itself.";
+constexpr const char* kNoMatch =
+    "The Import process completed OK, but no game data was imported for the selected\n"
+    "Emulator(s). Please check that you have imported the correct file and that it is\n"
+    "in the right format - see the program help for more information on this.";
+constexpr const char* kProgressMessage = "Importing Additional Game info, please wait.";
+
+std::string import_error_message(const Context& ctx, const std::string& what) {
+    return "Error: Tavrin.exe hit an unexpected error whilst importing data from file, the "
+           "error is: -\n" +
+           what + "\nCheck that you have full read/write access to folder " + ctx.tavcfg() +
+           "\nalso try deleting files \"GAMESTBL2.DAT\" and \"GAMESTBL2.IDX\", re-starting "
+           "Tavrin.exe and doing a\nfull re-scan for Emulators and Games.";
+}
+
+std::string game_key(std::string_view name) {
+    return upper(strip_short_extension(name));
+}
+
+// Per emulator number, the first list entry of each game key: a lookup per
+// value line costs the same whatever the size of the list.
+class GameIndex {
+public:
+    explicit GameIndex(const std::vector<GameRow>& games) {
+        for (std::size_t i = 0; i < games.size(); ++i)
+            byEmulator_[games[i].emurecno.get()].try_emplace(game_key(games[i].romname.view()), i);
+    }
+    std::optional<std::size_t> find(int emulator, const std::string& key) const {
+        const auto e = byEmulator_.find(emulator);
+        if (e == byEmulator_.end()) return std::nullopt;
+        const auto g = e->second.find(key);
+        if (g == e->second.end()) return std::nullopt;
+        return g->second;
+    }
+
+private:
+    std::unordered_map<int, std::unordered_map<std::string, std::size_t>> byEmulator_;
+};
+
+// The emulators (numbers, registry order) a directive names, narrowed to
+// the chosen one when there is one.
+std::vector<int> directive_targets(Context& ctx, const std::vector<std::string>& programs,
+                                   int chosen) {
+    std::set<std::string> names;
+    for (const auto& p : programs) names.insert(upper(p));
+    std::vector<int> targets;
+    const auto& records = ctx.registry.emurecarray;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (trim(records[i].description).empty()) continue;
+        if (names.count(upper(trim(records[i].programfile))))
+            targets.push_back(static_cast<int>(i) + 1);
+    }
+    if (chosen > 0) {
+        const bool named = std::find(targets.begin(), targets.end(), chosen) != targets.end();
+        targets.clear();
+        if (named) targets.push_back(chosen);
+    }
+    return targets;
+}
+
+// wizsort.ini goes to every MAME build's folder, so later rebuilds import
+// it for that emulator.
+void copy_wizsort(Context& ctx, const std::string& file) {
+    const auto& records = ctx.registry.emurecarray;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        if (!is_mame_emulator(ctx, k)) continue;
+        int code = 0;
+        MyCopyFile(ctx, file, emulator_datafile_path(ctx, k), code);
+    }
+}
+
+bool is_wizsort(const std::string& path) {
+    const std::string u = upper(platform::absolute_path(path));
+    return u.find(std::string(1, platform::kSep) + "WIZSORT.INI") != std::string::npos;
+}
+
+}  // namespace
+
+std::string import_completion_message(int matches) {
+    if (matches <= 0) return kNoMatch;
+    if (matches == 1)
+        return "The Import process completed OK, and 1 game data field was\n"
+               "successfully updated.";
+    return "The Import process completed OK, and " + std::to_string(matches) +
+           " game data fields were\nsuccessfully updated.";
+}
+
+ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const std::string& file,
+                                          const std::string& emulator) {
+    ImportOutcome outcome;
+    const bool manual = !automatic;
+    if (upper(trim(file)).ends_with(".ZIP")) {
+        if (manual) ctx.dialogs.message(kZipRefused, Icon::Warning);
+        outcome.kind = ImportOutcome::Kind::Refused;
+        return outcome;
+    }
+    const auto found = platform::find_existing(file);
+    if (!found || !platform::file_exists(*found)) return outcome;
+    std::string path = *found;
+    const bool wizsort = is_wizsort(path);
+
+    const ImportFormat format = detect_import_format(path);
+    if (format != ImportFormat::Field) {
+        path = field_format_file(ctx, path, format, emulator);
+        if (path.empty()) return outcome;
+    } else if (wizsort) {
+        copy_wizsort(ctx, path);
+    }
+    const int chosen = emulator.empty() ? 0 : find_emulator(ctx, emulator);
+    std::vector<int> targets;
+    if (chosen > 0) targets.push_back(chosen);
+
+    std::string text;
+    if (platform::read_file(path, text) == platform::ReadResult::CannotOpen) return outcome;
+
+    outcome.kind = ImportOutcome::Kind::Read;
+    if (manual) {
+        if (ctx.table) ctx.table->empty_table();
+        const auto size = std::min<std::size_t>(text.size(), std::numeric_limits<int>::max());
+        ctx.progress.start(static_cast<int>(size), kProgressMessage, true);
+    }
+    ctx.lastUniqueNumber = 0;
+    std::set<int> updated;
+    try {
+        const GameIndex index(ctx.games);
+        FieldFormatReader reader(wizsort && format == ImportFormat::Field);
+        LineReader lines(text);
+        std::string line;
+        while (lines.next(line)) {
+            const FieldLine read = reader.read(line);
+            if (read.kind == FieldLine::Kind::Directive) {
+                targets = read.programs.empty() ? std::vector<int>{}
+                                                : directive_targets(ctx, read.programs, chosen);
+            } else if (read.kind == FieldLine::Kind::Value) {
+                const std::string key = game_key(read.game);
+                for (int k : targets) {
+                    const auto at = index.find(k, key);
+                    if (!at) continue;
+                    updated.insert(k);
+                    apply_import_value(ctx.games[*at], read.field, read.value, automatic);
+                    ++outcome.matches;
+                }
+            }
+            ctx.progress.pump();
+            if (manual)
+                ctx.progress.step(
+                    static_cast<int>(std::min<std::size_t>(line.size() + 2, 1u << 30)));
+            if (ctx.flags.terminating || (manual && ctx.progress.stop_requested())) break;
+        }
+        for (int k : updated) write_game_names_file(ctx, k);
+        if (manual) {
+            fill_table_from_list(ctx);
+            ctx.flags.gamelistchanged = true;
+            ctx.progress.close();
+            ctx.dialogs.message(import_completion_message(outcome.matches),
+                                outcome.matches > 0 ? Icon::Information : Icon::Warning);
+        }
+    } catch (const std::exception& e) {
+        if (manual) {
+            // The table is not left empty behind the message.
+            try {
+                fill_table_from_list(ctx);
+            } catch (...) {
+            }
+            ctx.progress.close();
+            ctx.dialogs.message(import_error_message(ctx, e.what()), Icon::Error);
+        }
+    }
+    return outcome;
+}
+
+AdditionalData& game_data_import() {
+    static GameDataImport data;
+    return data;
+}
+
+}  // namespace tav
