@@ -14,6 +14,7 @@
 #include "core/context.h"
 #include "core/file_routines.h"
 #include "core/paths.h"
+#include "core/program_names.h"
 #include "core/text.h"
 #include "maintenance/field_format.h"
 #include "maintenance/import_formats.h"
@@ -69,13 +70,15 @@ private:
 // the chosen one when there is one.
 std::vector<int> directive_targets(Context& ctx, const std::vector<std::string>& programs,
                                    int chosen) {
-    std::set<std::string> names;
-    for (const auto& p : programs) names.insert(upper(p));
     std::vector<int> targets;
     const auto& records = ctx.registry.emurecarray;
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (trim(records[i].description).empty()) continue;
-        if (names.count(upper(trim(records[i].programfile))))
+        // "MAME.EXE" also names a program "mame", as everywhere else.
+        const std::string program = trim(records[i].programfile);
+        if (std::any_of(programs.begin(), programs.end(), [&](const std::string& name) {
+                return program_name_matches(program, name);
+            }))
             targets.push_back(static_cast<int>(i) + 1);
     }
     if (chosen > 0) {
@@ -128,7 +131,10 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
     std::string path = *found;
     const bool wizsort = is_wizsort(path);
 
-    const ImportFormat format = detect_import_format(path);
+    // A datafile is converted even under wizsort.ini's name; otherwise the
+    // name decides, whatever sections its content shows.
+    ImportFormat format = detect_import_format(path);
+    if (wizsort && format != ImportFormat::Datafile) format = ImportFormat::Field;
     if (format != ImportFormat::Field) {
         path = field_format_file(ctx, path, format, emulator);
         if (path.empty()) return outcome;
@@ -140,7 +146,10 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
     if (chosen > 0) targets.push_back(chosen);
 
     std::string text;
-    if (platform::read_file(path, text) == platform::ReadResult::CannotOpen) return outcome;
+    const bool opened = platform::read_file(path, text) != platform::ReadResult::CannotOpen;
+    // A conversion made only for this import has served once read.
+    remove_converted_import(ctx, path);
+    if (!opened) return outcome;
 
     outcome.kind = ImportOutcome::Kind::Read;
     if (manual) {

@@ -53,8 +53,11 @@ TEST_F(AccessTest, EveryLockAsksOnlyWithItsFlagAPasswordAndNoAnswerYet) {
             EXPECT_EQ(ask_unlock(ctx, l), !c.inForce) << lockNo;
             EXPECT_EQ(dialogs.asked, c.inForce ? 1 : 0) << lockNo;
             // Each lock has its own flag.
-            for (Lock other : kAllLocks)
-                if (other != l) EXPECT_FALSE(lock_in_force(ctx, other)) << lockNo;
+            for (Lock other : kAllLocks) {
+                if (other != l) {
+                    EXPECT_FALSE(lock_in_force(ctx, other)) << lockNo;
+                }
+            }
         }
     }
 }

@@ -71,6 +71,39 @@ TEST_F(CliMaintenance, ImportThenEditThenRebuild) {
     EXPECT_EQ(listed("pacman.zip").at(kCategory), "Maze  chase");
 }
 
+// Today's datafiles: a Logiqx XML file for the chosen emulator and a
+// catver.ini with none chosen, told apart by their content alone.
+TEST_F(CliMaintenance, LogiqxAndCatverFilesAreImported) {
+    ASSERT_EQ(cli({"rebuild"}).exitCode, 0);
+    const std::string xml = folder.write(
+        "mame.dat.xml",
+        "<?xml version=\"1.0\"?>\n<datafile>\n<header><name>MAME</name></header>\n"
+        "<machine name=\"puckman\"><description>Puck Man</description><year>1980</year>"
+        "<manufacturer>Namco</manufacturer></machine>\n"
+        "<machine name=\"pacman\" cloneof=\"puckman\" romof=\"puckman\">"
+        "<description>Pac-Man &amp; friends</description><year>1980</year>"
+        "<manufacturer>Namco (Midway license)</manufacturer></machine>\n</datafile>\n");
+    const test::CliRun logiqx = cli({"import", xml, "--emulator", "MAME"});
+    EXPECT_EQ(logiqx.exitCode, 0) << logiqx.err;
+    auto pacman = listed("pacman.zip");
+    EXPECT_EQ(pacman.at(kRomdesc), "Pac-Man & friends");
+    EXPECT_EQ(pacman.at(kClone), "Y");
+
+    const std::string ini = folder.write(
+        "some list", test::crlf({";; catver.ini ;;", "", "[Category]", "1941=Shooter / Flying",
+                                 "pacman=Maze / Collect", "", "[VerAdded]", "1941=.36"}));
+    const test::CliRun catver = cli({"import", ini});
+    EXPECT_EQ(catver.exitCode, 0) << catver.err;
+    EXPECT_EQ(listed("1941.zip").at(kCategory), "Shooter / Flying");
+    EXPECT_EQ(listed("pacman.zip").at(kCategory), "Maze / Collect");
+
+    // Both survive a rebuild: the Logiqx values through the emulator's
+    // converted datafile, all of them through the game names file.
+    ASSERT_EQ(cli({"rebuild"}).exitCode, 0);
+    EXPECT_EQ(listed("pacman.zip").at(kRomdesc), "Pac-Man & friends");
+    EXPECT_EQ(listed("1941.zip").at(kCategory), "Shooter / Flying");
+}
+
 TEST_F(CliMaintenance, RefusalsAndUsage) {
     ASSERT_EQ(cli({"rebuild"}).exitCode, 0);
 

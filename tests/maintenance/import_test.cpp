@@ -5,6 +5,8 @@
 
 #include "catalogue/game_names_file.h"
 #include "maintenance/game_data_import.h"
+#include "maintenance/import_formats.h"
+#include "platform/platform.h"
 #include "maintenance_fixtures.h"
 
 namespace tav {
@@ -224,6 +226,22 @@ TEST_F(Import, WizsortIsReadForMameAndCopiedToEveryMameFolder) {
     EXPECT_EQ(folder.read("MAME/Tavrin_exe_datafile_mame.dat"), test::crlf(lines));
     EXPECT_EQ(folder.read("MAME32/Tavrin_exe_datafile_mame32.dat"), test::crlf(lines));
     EXPECT_FALSE(folder.exists("GENS/Tavrin_exe_datafile_gens.dat"));
+}
+
+TEST_F(Import, TheDirectiveNamesAProgramWithoutItsExeExtension) {
+    // Debian's MAME is "mame": the MAME directive names it all the same.
+    ctx->registry.emurecarray[0].programfile = "mame";
+    EXPECT_EQ(manual({"[emulator=MAME.EXE;DMAME.EXE]", "[Genre]", "pacman=Maze"}, "").matches, 1);
+    EXPECT_EQ(game("pacman.zip").Genre.str(), "Maze");
+}
+
+TEST_F(Import, ACatverIniWithoutAnEmulatorLeavesNoWorkingFileBehind) {
+    const ImportOutcome outcome = manual(
+        {"[Category]", "pacman=Maze / Collect", "", "[VerAdded]", "pacman=.36"}, "", "catver.ini");
+    EXPECT_EQ(outcome.matches, 2);
+    EXPECT_EQ(game("pacman.zip").Category.str(), "Maze / Collect");
+    EXPECT_EQ(game("pacman.zip").VerAdded.str(), ".36");
+    EXPECT_FALSE(platform::file_exists(converted_import_path(*ctx)));
 }
 
 TEST_F(Import, FirstMatchOfAGameInTheListIsUpdated) {
