@@ -72,12 +72,13 @@ protected:
         return {
             "1\tGens\t2\tsonic.bin\tsonic.bin\t\t\t1991-06-23\t \t \t\tGENS/ROMS/\t2\t\t\t\t\t\t "
             "\t\t",
+            // Driver and resolution come from the wizsort.ini every rebuild imports.
             "2\tMAME\t1\tgalaga.zip\tGalaga (Namco rev. B)\t1981\tNamco\t2002-03-04\tN\tY\t\t"
             "MAME/ROMS/\t" +
-                galaga + "\t\t\t\t\t\t \t\t",
+                galaga + "\t\t\tgalaga.cpp\t224x288\t\t \t\t",
             "3\tMAME\t1\tpuckman.zip\tPuck Man (Japan set 1)\t1980\tNamco\t2003-01-05\tN\tY\t\t"
             "MAME/ROMS/\t" +
-                puckman + "\t\t\t\t\t\t \t\t",
+                puckman + "\t\t\tpacman.cpp\t224x288\t\t \t\t",
         };
     }
 

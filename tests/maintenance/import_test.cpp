@@ -6,8 +6,8 @@
 #include "catalogue/game_names_file.h"
 #include "maintenance/game_data_import.h"
 #include "maintenance/import_formats.h"
-#include "platform/platform.h"
 #include "maintenance_fixtures.h"
+#include "platform/platform.h"
 
 namespace tav {
 namespace {
