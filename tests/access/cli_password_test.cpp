@@ -58,6 +58,26 @@ TEST_F(CliPassword, GuardedCommandsNeedTheRightPassword) {
     }
 }
 
+TEST_F(CliPassword, ImportAndEditNeedThePasswordWhileTheirLockHolds) {
+    // A catalogue with one game, so both commands get as far as the lock.
+    settings("Abc", {Lock::Import, Lock::Edit});
+    GameRow pacman;
+    pacman.emuname = "MAME";
+    pacman.romname = "pacman.zip";
+    folder.write("TAVCFG/gameslst.txt", games_list_text({pacman}));
+    const std::string file = folder.write("genres.dat", "[Genre]\r\npacman=Maze\r\n");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"import", file}, {"edit", "pacman.zip", "genre=Maze"}}) {
+        const CliRun refused = run(command);
+        EXPECT_EQ(refused.exitCode, 1) << command[0];
+        EXPECT_EQ(refused.err, "Password required\n") << command[0];
+        std::vector<std::string> given = {"--password", "abc"};
+        given.insert(given.end(), command.begin(), command.end());
+        const CliRun allowed = run(given);
+        EXPECT_EQ(allowed.err.find("Password required"), std::string::npos) << allowed.err;
+    }
+}
+
 TEST_F(CliPassword, LaunchingAnAdultGameNeedsThePasswordOthersDoNot) {
     settings("Abc", {Lock::AdultGame});
     GameRow adult;
