@@ -67,18 +67,23 @@ XML_Status parse_block(XML_Parser parser, const char* data, std::size_t size, bo
     }
 }
 
-// Blanks (and a byte order mark) before the document's first "<": XML does
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Blanks and byte order marks before the document's first "<": XML does
 // not allow them before its declaration, but a file edited by hand may have
-// them. `started` turns true at the first other byte.
+// them, in any order. `started` turns true at the first other byte.
 void skip_leading_blanks(const char*& data, std::size_t& size, bool& started) {
     if (started) return;
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-        data += 3;
-        size -= 3;
-    }
-    while (size > 0 && (*data == ' ' || *data == '\t' || *data == '\r' || *data == '\n')) {
-        ++data;
-        --size;
+    while (size > 0) {
+        if (*data == ' ' || *data == '\t' || *data == '\r' || *data == '\n') {
+            ++data;
+            --size;
+        } else if (size >= 3 && std::memcmp(data, kByteOrderMark, 3) == 0) {
+            data += 3;
+            size -= 3;
+        } else {
+            break;
+        }
     }
     started = size > 0;
 }
@@ -97,6 +102,7 @@ struct LogiqxReader::State {
     LogiqxStatus status = LogiqxStatus::Complete;
     bool ended = false;
     bool started = false;
+    std::string pending;  // the start of a byte order mark cut by a block's end
     int depth = 0;
     bool inGame = false;
     LogiqxGame game;
@@ -160,7 +166,23 @@ LogiqxReader::~LogiqxReader() = default;
 bool LogiqxReader::feed(const char* data, std::size_t size, bool last) {
     State& s = *state_;
     if (s.ended) return false;
-    skip_leading_blanks(data, size, s.started);
+    std::string joined;
+    if (!s.started) {
+        if (!s.pending.empty()) {
+            joined = s.pending + std::string(data, size);
+            s.pending.clear();
+            data = joined.data();
+            size = joined.size();
+        }
+        skip_leading_blanks(data, size, s.started);
+        // A mark cut by the block's end waits for its rest, so the blocks
+        // read as the whole file does.
+        if (s.started && !last && size < 3 && std::memcmp(data, kByteOrderMark, size) == 0) {
+            s.pending.assign(data, size);
+            s.started = false;
+            return true;
+        }
+    }
     const XML_Status r = parse_block(s.parser, data, size, last);
     if (s.status != LogiqxStatus::Complete || r != XML_STATUS_OK) {
         if (s.status == LogiqxStatus::Complete) s.status = LogiqxStatus::Broken;

@@ -152,6 +152,25 @@ TEST(LogiqxReader, ReadsTheSameGamesWhereverTheFileIsCut) {
     }
 }
 
+TEST(LogiqxReader, BlanksAndByteOrderMarksBeforeTheDocumentReadAlikeWhereverCut) {
+    std::string xml;
+    ASSERT_EQ(platform::read_file(kFixtures + "logiqx.xml", xml), platform::ReadResult::Complete);
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& head : {"\t\t" + bom + "\t", bom + " " + bom, bom + "\n"}) {
+        const std::string text = head + xml;
+        LogiqxStatus whole{};
+        const auto games = read_games(text, 0, whole);
+        EXPECT_EQ(whole, LogiqxStatus::Complete);
+        EXPECT_EQ(games.size(), 7u);
+        // Every cut inside the leading bytes, the mark itself included.
+        for (std::size_t cut = 1; cut <= head.size() + 1; ++cut) {
+            LogiqxStatus status{};
+            EXPECT_EQ(read_games(text, cut, status).size(), games.size()) << cut;
+            EXPECT_EQ(status, whole) << cut;
+        }
+    }
+}
+
 TEST(LogiqxReader, EndsOnBrokenOrForeignDocuments) {
     struct Case {
         std::string xml;
