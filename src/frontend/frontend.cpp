@@ -11,6 +11,8 @@
 #include "core/paths.h"
 #include "core/storage.h"
 #include "core/text.h"
+#include "frontend/grid_export_view.h"
+#include "frontend/grid_layout.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
 
@@ -386,6 +388,51 @@ ImportOutcome Frontend::import_game_data(const std::optional<ImportRequest>& giv
     host_.set_busy(false);
     platform::set_current_folder(ctx_.programFolder);
     return outcome;
+}
+
+Frontend::ExportOutcome Frontend::export_grid(const std::optional<ExportRequest>& given) {
+    if (!table_) return ExportOutcome::Cancelled;
+    ExportOutcome outcome = ExportOutcome::Cancelled;
+    const auto request = given ? given : host_.ask_export_file(platform::desktop_folder());
+    if (request) {
+        const std::string target = export_target(request->file, request->type);
+        host_.set_busy(true);
+        ExportResult result;
+        try {
+            auto view = host_.shown_grid_view();
+            if (!view) {
+                std::optional<GridLayout> layout;
+                if (auto file = platform::find_existing(storage_folder(ctx_) + kGridLayoutFile))
+                    layout = load_grid_layout(*file, kGridLayoutName);
+                view = grid_export_view(*table_, layout.value_or(design_grid_layout()));
+            }
+            result = tav::export_grid(*table_, *view, request->type, target);
+        } catch (const std::exception& e) {
+            result = {false, e.what()};
+        }
+        host_.set_busy(false);
+        if (result.ok) {
+            ctx_.dialogs.message(export_success_message(target), Icon::Information);
+            outcome = ExportOutcome::Written;
+        } else {
+            ctx_.dialogs.message(export_failure_message(result.error), Icon::Error);
+            outcome = ExportOutcome::Failed;
+        }
+    }
+    platform::set_current_folder(ctx_.programFolder);
+    return outcome;
+}
+
+std::optional<GameinfoCreation> Frontend::create_gameinfo_file(const std::string& description,
+                                                               GameinfoOverwrite overwrite) {
+    if (!table_ || table_->is_empty()) return std::nullopt;
+    return tav::create_gameinfo_file(ctx_, description, overwrite);
+}
+
+std::optional<GameinfoCreation> Frontend::create_selected_emulator_gameinfo_file() {
+    const auto game = selected_game();
+    if (!game) return std::nullopt;
+    return create_gameinfo_file(game->emuname.str());
 }
 
 EditOutcome Frontend::edit_selected_game(const std::optional<GameEdit>& given) {

@@ -17,6 +17,7 @@
 #include "launch/random_play.h"
 #include "maintenance/game_data_import.h"
 #include "maintenance/game_edit.h"
+#include "maintenance/gameinfo_creation.h"
 
 namespace tav {
 
@@ -83,6 +84,17 @@ public:
     // Edit Game Details on the selected game: the dialog's values (or
     // `given`, without a dialog).
     EditOutcome edit_selected_game(const std::optional<GameEdit>& given = std::nullopt);
+
+    // Export Game Display Grid data: what the grid shows (or, without a grid,
+    // what the saved layout shows) written into the save dialog's file (or
+    // `given`, without a dialog) with its type's ending; then the message.
+    enum class ExportOutcome { Cancelled, Written, Failed };
+    ExportOutcome export_grid(const std::optional<ExportRequest>& given = std::nullopt);
+    // Create gameinfo.dat for the emulator `description`, or for the selected
+    // game's emulator; nullopt (nothing done) while the table is empty.
+    std::optional<GameinfoCreation> create_gameinfo_file(
+        const std::string& description, GameinfoOverwrite overwrite = GameinfoOverwrite::Ask);
+    std::optional<GameinfoCreation> create_selected_emulator_gameinfo_file();
 
     // The games of the catalogue: as many as unique numbers were given out,
     // none while the list is empty.

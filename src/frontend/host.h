@@ -9,6 +9,7 @@
 #include "core/host.h"
 #include "launch/launch_host.h"
 #include "maintenance/game_edit.h"
+#include "maintenance/grid_export.h"
 #include "records/game_row.h"
 
 namespace tav {
@@ -25,6 +26,13 @@ enum class RefreshChoice {
 struct ImportRequest {
     std::string file;
     std::string emulator;
+};
+
+// The export's save dialog's answer: the chosen path (the type's ending not
+// yet appended) and the type.
+struct ExportRequest {
+    std::string file;
+    ExportType type = ExportType::Text;
 };
 
 class FrontendHost : public LaunchHost {
@@ -56,6 +64,13 @@ public:
     virtual std::optional<ImportRequest> ask_import_file() { return std::nullopt; }
     // The edit dialog on a game; its values when applied, nullopt when cancelled.
     virtual std::optional<GameEdit> ask_game_edit(const GameRow& /*game*/) { return std::nullopt; }
+    // The export's save dialog, opened in `folder`; nullopt when cancelled.
+    virtual std::optional<ExportRequest> ask_export_file(const std::string& /*folder*/) {
+        return std::nullopt;
+    }
+    // What the grid shows now; nullopt without a grid (the saved layout then
+    // stands in for it).
+    virtual std::optional<ExportView> shown_grid_view() { return std::nullopt; }
     // The grid layout, kept in a file under a name.
     virtual void restore_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
     virtual void save_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
