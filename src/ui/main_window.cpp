@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include "info/screenshots.h"
 #include "ui/edit_form.h"
 #include "ui/game_grid.h"
+#include "ui/game_grid_proxy.h"
 #include "ui/image_button.h"
 #include "ui/import_form.h"
 #include "ui/launch_qt.h"
@@ -356,8 +358,10 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     add(menu.get(), "Refresh Game List", [this] { refreshClick(); });
     add(menu.get(), "Edit Game Display Grid Columns", nullptr);
     QMenu* exportMenu = menu->addMenu("Export Game Display Grid Data or Game Info Files");
-    add(exportMenu, "Export Game Display Grid data to text, csv, Excel, HTML or XML file", nullptr);
-    add(exportMenu, "Create gameinfo.dat game info file for this emulator", nullptr);
+    add(exportMenu, "Export Game Display Grid data to text, csv, Excel, HTML or XML file",
+        [this] { exportClick(); });
+    add(exportMenu, "Create gameinfo.dat game info file for this emulator",
+        [this] { makeGameinfoClick(); });
     add(menu.get(), "Import Additional Game Data", [this] { importClick(); });
     QMenu* explore = menu->addMenu("Explore Tavrin.exe Folders");
     for (ExploreItem item :
@@ -400,6 +404,16 @@ void TmainForm::importClick() {
 void TmainForm::editClick() {
     if (state_ != State::Ready) return;
     frontend_->edit_selected_game();
+}
+
+void TmainForm::exportClick() {
+    if (state_ != State::Ready) return;
+    frontend_->export_grid();
+}
+
+void TmainForm::makeGameinfoClick() {
+    if (state_ != State::Ready) return;
+    frontend_->create_selected_emulator_gameinfo_file();
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -570,6 +584,37 @@ std::optional<ImportRequest> TmainForm::ask_import_file() {
 std::optional<GameEdit> TmainForm::ask_game_edit(const GameRow& game) {
     TeditForm dialog(game, this);
     return dialog.ask();
+}
+
+std::optional<ExportRequest> TmainForm::ask_export_file(const std::string& folder) {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The type's ending is appended whatever is typed: no default suffix.
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    QStringList filters;
+    for (const ExportTypeInfo& info : export_types()) filters << QString::fromLatin1(info.filter);
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.selectFile("Games_List");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));
+    ExportRequest request;
+    request.file = dialog.selectedFiles().front().toStdString();
+    request.type = index < export_types().size() ? export_types()[index].type : ExportType::Text;
+    return request;
+}
+
+std::optional<ExportView> TmainForm::shown_grid_view() {
+    ExportView view;
+    for (GridColumn column : grid_->column_order()) {
+        if (!grid_->column_shown(column)) continue;
+        const GridColumnInfo& info = grid_column_info(column);
+        view.columns.push_back({info.field, info.caption});
+    }
+    // The rows the grid shows, in its order, groups expanded.
+    view.rows = grid_->proxy()->positions_in_view_order();
+    return view;
 }
 
 void TmainForm::restore_grid_layout(const std::string& file, const std::string& name) {

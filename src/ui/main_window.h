@@ -60,6 +60,10 @@ public:
     // The context menu's "Import Additional Game Data" and "Edit Game Details".
     void importClick();
     void editClick();
+    // The context menu's export entries: the grid's export and "Create
+    // gameinfo.dat game info file for this emulator".
+    void exportClick();
+    void makeGameinfoClick();
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
@@ -95,6 +99,8 @@ public:
     RefreshChoice ask_refresh_choice() override;
     std::optional<ImportRequest> ask_import_file() override;
     std::optional<GameEdit> ask_game_edit(const GameRow& game) override;
+    std::optional<ExportRequest> ask_export_file(const std::string& folder) override;
+    std::optional<ExportView> shown_grid_view() override;
     void restore_grid_layout(const std::string& file, const std::string& name) override;
     void save_grid_layout(const std::string& file, const std::string& name) override;
     void forget_pictures() override;
