@@ -1,5 +1,7 @@
 // tavrin-cli export and make-gameinfo over a real program folder.
+#include "access/access.h"
 #include "config/registry.h"
+#include "config/settings.h"
 #include "core/storage.h"
 #include "frontend/grid_layout.h"
 #include "game_scan_fixtures.h"
@@ -94,6 +96,34 @@ TEST_F(CliExport, MakeGameinfoKeepsAnExistingFileUnlessTold) {
     EXPECT_FALSE(folder.exists("MAME/gameinfo.dat"));
 
     EXPECT_EQ(cli({"make-gameinfo"}).exitCode, 2);
+}
+
+// No lock of its own guards either command: only the start-up lock, as for
+// every command that starts the program.
+TEST_F(CliExport, OnlyTheStartupLockGuardsThem) {
+    ctx->settings.password = "Abc";
+    for (Lock l : kAllLocks)
+        if (l != Lock::Startup) lock_flag(ctx->settings, l) = true;
+    ASSERT_TRUE(save_settings(*ctx));
+    const std::vector<std::string> exportArgs = {"export", folder.path() + "games", "--type",
+                                                 "xml"};
+    const std::vector<std::string> gameinfoArgs = {"make-gameinfo", "Zinc", "--overwrite"};
+    for (const auto& args : {exportArgs, gameinfoArgs}) {
+        const test::CliRun run = cli(args);
+        EXPECT_EQ(run.exitCode, 0) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find("Password required"), std::string::npos) << run.err;
+    }
+
+    lock_flag(ctx->settings, Lock::Startup) = true;
+    ASSERT_TRUE(save_settings(*ctx));
+    for (const auto& args : {exportArgs, gameinfoArgs}) {
+        const test::CliRun refused = cli(args);
+        EXPECT_EQ(refused.exitCode, 1) << args[0];
+        EXPECT_EQ(refused.err, "Password required\n") << args[0];
+        std::vector<std::string> given = {"--password", "abc"};
+        given.insert(given.end(), args.begin(), args.end());
+        EXPECT_EQ(cli(given).exitCode, 0) << args[0];
+    }
 }
 
 }  // namespace
