@@ -136,11 +136,14 @@ void write_header(std::string& out, const ExportView& view, ExportType type) {
             break;
         }
         case ExportType::Html:
+            // Valid as HTML and well-formed as XML (XHTML), so either kind of
+            // reader takes it.
             out +=
                 "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
-                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>\r\n"
-                "<title>Games List</title>\r\n</head>\r\n<body>\r\n"
-                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n<thead>\r\n<tr>";
+                "<meta charset=\"utf-8\"/>\r\n<title>Games List</title>\r\n"
+                "<style>table{border-collapse:collapse}th,td{border:1px solid #808080;"
+                "padding:2px 4px;text-align:left;vertical-align:top}</style>\r\n"
+                "</head>\r\n<body>\r\n<table>\r\n<thead>\r\n<tr>";
             for (const ExportColumn& column : view.columns) {
                 out += "<th>";
                 append_xml(out, column.caption);
