@@ -21,6 +21,8 @@
 #include "config/settings.h"
 #include "frontend/startup.h"
 #include "info/screenshots.h"
+#include "ui/copy_form.h"
+#include "ui/delete_form.h"
 #include "ui/edit_form.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
@@ -231,8 +233,7 @@ void TmainForm::build_controls() {
     connect(grid_, &GameGrid::selectionRefreshRequested, this,
             &TmainForm::request_selection_refresh);
     connect(grid_, &GameGrid::playRequested, this, &TmainForm::play_current_game);
-    // "Delete Selected Games" arrives with the delete tool.
-    connect(grid_, &GameGrid::deleteRequested, this, [] {});
+    connect(grid_, &GameGrid::deleteRequested, this, &TmainForm::deleteClick);
     connect(grid_, &GameGrid::contextMenuRequested, this, &TmainForm::show_game_context_menu);
     connect(picture_, &PictureBox::clicked, this, &TmainForm::play_current_game);
     connect(picture_, &PictureBox::contextMenuRequested, this, &TmainForm::show_game_context_menu);
@@ -343,8 +344,8 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     // The tools without a command here arrive with later work.
     add(menu.get(), "Game Properties", nullptr);
     add(menu.get(), "Edit Game Details", [this] { editClick(); });
-    add(menu.get(), "Copy Selected Games To Another Folder", nullptr);
-    add(menu.get(), "Delete Selected Games", nullptr);
+    add(menu.get(), "Copy Selected Games To Another Folder", [this] { copyClick(); });
+    add(menu.get(), "Delete Selected Games", [this] { deleteClick(); });
     add(menu.get(), "Copy Game Screenshot Info to Clipboard", [this] { panel_->copy_location(); });
     add(menu.get(), "Copy game run parameters to Clipboard", [this] {
         if (const auto text = frontend_->selected_game_run_parameters())
@@ -400,6 +401,18 @@ void TmainForm::importClick() {
 void TmainForm::editClick() {
     if (state_ != State::Ready) return;
     frontend_->edit_selected_game();
+}
+
+void TmainForm::copyClick() {
+    if (state_ != State::Ready) return;
+    frontend_->copy_selected_games();
+    grid_->setFocus();
+}
+
+void TmainForm::deleteClick() {
+    if (state_ != State::Ready) return;
+    frontend_->delete_selected_games();
+    grid_->setFocus();
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -542,6 +555,10 @@ int TmainForm::selected_game() const {
     return grid_->current_table_position();
 }
 
+std::vector<int> TmainForm::selected_games() const {
+    return grid_->selected_table_positions();
+}
+
 void TmainForm::show_splash(bool shown) {
     if (shown)
         splash_->begin();
@@ -569,6 +586,16 @@ std::optional<ImportRequest> TmainForm::ask_import_file() {
 
 std::optional<GameEdit> TmainForm::ask_game_edit(const GameRow& game) {
     TeditForm dialog(game, this);
+    return dialog.ask();
+}
+
+std::optional<std::string> TmainForm::ask_copy_folder(const std::string& folder) {
+    TCopyForm dialog(ctx_, folder, this);
+    return dialog.ask();
+}
+
+bool TmainForm::ask_delete_games(const DeleteDialogText& text) {
+    TDeleteForm dialog(ctx_, text, this);
     return dialog.ask();
 }
 
