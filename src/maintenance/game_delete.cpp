@@ -298,7 +298,9 @@ DeleteRun delete_games(Context& ctx, const std::vector<int>& positions) {
                 const std::string target = with_separator(copyFolder) + romname;
                 remove_readonly_from_file(target);
                 int code = 0;
-                if (!MyCopyFile(ctx, *file, target, code)) {
+                // A copy onto the file itself would leave no copy once it is deleted.
+                const bool itself = platform::same_file(*file, target);
+                if (itself || !MyCopyFile(ctx, *file, target, code)) {
                     ctx.progress.close();
                     ctx.dialogs.message(delete_copy_failed_message(romname, s.deletedgamesfolder),
                                         Icon::Error);

@@ -206,6 +206,17 @@ TEST_F(Delete, AFailedCopyFirstDeletesNothing) {
     EXPECT_TRUE(folder.exists("MAME/ROMS/pengo.zip"));
 }
 
+TEST_F(Delete, ADeletedGamesFolderHoldingTheGameItselfKeepsIt) {
+    ctx->settings.deletecopyfirst = true;
+    ctx->settings.deletedgamesfolder = "MAME/ROMS/";
+    select({"pacman.zip"});
+    EXPECT_EQ(frontend->delete_selected_games(), Outcome::Failed);
+    EXPECT_EQ(folder.read("MAME/ROMS/pacman.zip"), "pacman.zip");
+    EXPECT_TRUE(listed("pacman.zip"));
+    EXPECT_EQ(texts(),
+              std::vector<std::string>{delete_copy_failed_message("pacman.zip", "MAME/ROMS/")});
+}
+
 TEST_F(Delete, AReadOnlyGameFileStaysUnlessForced) {
     ASSERT_TRUE(platform::set_read_only(folder.path() + "MAME/ROMS/pacman.zip", true));
     select({"pacman.zip", "pengo.zip"});
