@@ -5,17 +5,25 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeView>
 
+#include "catalogue/game_table.h"
+#include "config/registry.h"
 #include "platform/platform.h"
 #include "support/qt_test_support.h"
 #include "ui/access_widgets.h"
 #include "ui/copy_form.h"
 #include "ui/delete_form.h"
+#include "ui/game_grid.h"
+#include "ui/main_window.h"
 
 namespace tav::ui {
 namespace {
 
+using test::wait_for;
 using test::when_shown;
 
 class CopyDeleteForms : public test::ProgramTest {};
@@ -117,6 +125,67 @@ TEST_F(CopyDeleteForms, OneGameIsNamedAndCancelStoresNothing) {
     when_shown<TDeleteForm>([](TDeleteForm* f) { f->cancelButton()->click(); });
     EXPECT_FALSE(form.ask());
     EXPECT_EQ(ctx->settings.deletereadonly, before);
+}
+
+class MainWindowCopyDelete : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        folder.write("emu/gens/gens.exe", "exe");
+        folder.write("emu/gens/roms/sonic.zip", "sonic");
+        folder.write("emu/gens/roms/tails.zip", "tails");
+        ctx->registry.emurecarray = {test::make_emulator("Gens", "emu/gens/", "gens.exe")
+                                         .games({"emu/gens/roms/"}, "*.zip")};
+        folder.mkdir("TAVCFG");
+        ASSERT_TRUE(save_other_emu_settings(*ctx));
+    }
+    static void trigger(TmainForm& w, const char* caption) {
+        auto menu = w.make_game_context_menu();
+        for (QAction* a : menu->actions())
+            if (a->text() == caption) a->trigger();
+    }
+};
+
+TEST_F(MainWindowCopyDelete, TheMenuEntriesCopyAndDelete) {
+    TmainForm w(*ctx);
+    w.show();
+    ASSERT_TRUE(wait_for([&] { return w.state() != TmainForm::State::Loading; }));
+    ASSERT_EQ(w.state(), TmainForm::State::Ready);
+    w.select_game(0);
+    const std::string target = folder.mkdir("OUT") + "/";
+    ctx->settings.copyconfirmation = false;
+    when_shown<TCopyForm>([&](TCopyForm* f) {
+        f->folderEdit()->setText(QString::fromStdString(target));
+        f->screenshotsBox()->setChecked(false);
+        f->startButton()->click();
+    });
+    trigger(w, "Copy Selected Games To Another Folder");
+    EXPECT_EQ(folder.read("OUT/sonic.zip"), "sonic");
+
+    ctx->settings.deleteconfirmation = false;
+    when_shown<TDeleteForm>([](TDeleteForm* f) { f->deleteButton()->click(); });
+    trigger(w, "Delete Selected Games");
+    EXPECT_FALSE(folder.exists("emu/gens/roms/sonic.zip"));
+    EXPECT_EQ(w.frontend().table()->row_count(), 1);
+    EXPECT_EQ(w.frontend().game_count_label(), "1 Games");
+    EXPECT_TRUE(dialogs.shown.empty());
+    w.close();
+}
+
+TEST_F(MainWindowCopyDelete, TheDeleteKeyOpensTheDeleteDialog) {
+    TmainForm w(*ctx);
+    w.show();
+    ASSERT_TRUE(wait_for([&] { return w.state() != TmainForm::State::Loading; }));
+    w.select_game(1);
+    bool asked = false;
+    when_shown<TDeleteForm>([&](TDeleteForm* f) {
+        asked = f->firstLine()->text().contains("\"tails.zip\"");
+        f->cancelButton()->click();
+    });
+    QTest::keyClick(w.grid()->view(), Qt::Key_Delete);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(folder.exists("emu/gens/roms/tails.zip"));
+    EXPECT_EQ(w.frontend().table()->row_count(), 2);
+    w.close();
 }
 
 }  // namespace
