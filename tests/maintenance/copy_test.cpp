@@ -1,6 +1,7 @@
 // Copy Selected Games To Another Folder against real folders: the target
 // layout with and without pictures, a clone's parent, the confirmation, the
 // desktop fallback, a read-only target, failures and Stop.
+#include "config/settings.h"
 #include "copy_delete_fixtures.h"
 #include "core/paths.h"
 #include "maintenance/game_copy.h"
@@ -148,6 +149,23 @@ TEST_F(Copy, StopEndsBeforeTheNextGameWithoutConfirmation) {
     EXPECT_TRUE(folder.exists("OUT/pacman.zip"));
     EXPECT_FALSE(folder.exists("OUT/galaga.zip"));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Copy, AGameOfTheSettingsMameKeepsWhatTheDialogChose) {
+    // Looking such a game up reads settings.txt again, which still holds
+    // the choices from before the dialog.
+    ctx->settings.romfolders[0] = "MAME/ROMS/";
+    ctx->settings.copyscreenshots = true;
+    ASSERT_TRUE(save_settings(*ctx));
+    add(1, "digdug.zip", "MAME/ROMS/", "Dig Dug").emurecno = 0;
+    open();
+    host->copyAnswer = target;
+    ctx->settings.copyscreenshots = false;
+    select({"digdug.zip"});
+    EXPECT_EQ(frontend->copy_selected_games(), Outcome::Done);
+    EXPECT_EQ(folder.read("OUT/digdug.zip"), "digdug.zip");
+    EXPECT_FALSE(ctx->settings.copyscreenshots);
+    EXPECT_EQ(ctx->settings.copytarget, target);
 }
 
 TEST_F(Copy, NothingWithoutASelectionOrWithARefusedPassword) {
