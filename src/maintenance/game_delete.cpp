@@ -275,9 +275,16 @@ DeleteRun delete_games(Context& ctx, const std::vector<int>& positions) {
     for (const int p : positions)
         if (p >= 0 && p < table->row_count()) rows.push_back(table->row_at(p));
 
+    // First each game is made ready (its file found, copied first, checked);
+    // a failure stops there. Then the games ready leave the catalogue, which
+    // is saved once; only then are their files deleted.
+    struct Ready {
+        TableRow row;
+        std::optional<std::string> file;
+    };
+    std::vector<Ready> ready;
     const int count = static_cast<int>(positions.size());
-    const std::string title = "Deleting selected games, please wait.";
-    ctx.progress.start(count, title, true);
+    ctx.progress.start(count, "Deleting selected games, please wait.", true);
     for (const TableRow& row : rows) {
         ctx.progress.step(1);
         ctx.progress.pump();
@@ -285,12 +292,10 @@ DeleteRun delete_games(Context& ctx, const std::vector<int>& positions) {
             run.stopped = true;
             break;
         }
-        const auto position =
-            table->position_of(GameField::uniquenumber, std::to_string(row.uniquenumber));
-        if (!position || !table->move_to(*position)) continue;
+        if (!table->position_of(GameField::uniquenumber, std::to_string(row.uniquenumber)))
+            continue;
         const GameRow& game = row.game;
         const std::string romname = trim(game.romname.view());
-
         const auto file = own_game_file(ctx, game);
         if (file) {
             remove_readonly_attributes_from_game(ctx, romname, game.emurecno.get());
@@ -318,33 +323,54 @@ DeleteRun delete_games(Context& ctx, const std::vector<int>& positions) {
                 break;
             }
         }
+        ready.push_back({row, file});
+    }
+    ctx.progress.close();
 
-        // The catalogue first, then the file.
-        CatalogueRemoval removal(ctx, row);
-        removal.remove();
-        if (file) {
-            if (const ListSave saved = save_lists_now(ctx); !saved.ok) {
-                removal.put_back();
-                ctx.progress.close();
-                ctx.dialogs.message(list_save_failed_message(saved.reason), Icon::Error);
-                run.failed = true;
-                break;
-            }
-            platform::remove_file(*file);
-            if (platform::file_exists(*file)) {
-                removal.put_back();
+    // The catalogue first, then the files.
+    std::vector<CatalogueRemoval> removals;
+    removals.reserve(ready.size());
+    bool anyFile = false;
+    {
+        GameTable::Batch batch(table);
+        for (const Ready& r : ready) {
+            const auto position =
+                table->position_of(GameField::uniquenumber, std::to_string(r.row.uniquenumber));
+            if (position) table->move_to(*position);
+            removals.emplace_back(ctx, r.row).remove();
+            anyFile = anyFile || r.file.has_value();
+        }
+    }
+    // Back in the reverse order, so each entry returns to its place.
+    auto put_back_from = [&](std::size_t first) {
+        for (std::size_t i = removals.size(); i-- > first;) removals[i].put_back();
+    };
+    if (anyFile) {
+        if (const ListSave saved = save_lists_now(ctx); !saved.ok) {
+            put_back_from(0);
+            ctx.dialogs.message(list_save_failed_message(saved.reason), Icon::Error);
+            run.failed = true;
+            return run;
+        }
+    }
+    for (std::size_t i = 0; i < ready.size(); ++i) {
+        const Ready& r = ready[i];
+        const std::string romname = trim(r.row.game.romname.view());
+        if (r.file) {
+            platform::remove_file(*r.file);
+            if (platform::file_exists(*r.file)) {
+                // This file and the ones after it stay: so do their rows.
+                put_back_from(i);
                 save_lists_now(ctx);
-                ctx.progress.close();
                 ctx.dialogs.message(delete_failed_message(romname), Icon::Error);
                 run.failed = true;
                 break;
             }
-            remove_side_files(ctx, game, romname, s.deletescreenshots);
+            remove_side_files(ctx, r.row.game, romname, s.deletescreenshots);
         }
         ++run.removed;
-        run.descriptions.push_back(game.romdesc.str());
+        run.descriptions.push_back(r.row.game.romdesc.str());
     }
-    ctx.progress.close();
     return run;
 }
 

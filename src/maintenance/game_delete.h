@@ -2,11 +2,12 @@
 // copied into the deleted-games folder first, their pictures and side files,
 // and their rows in the catalogue.
 //
-// Order: each game leaves the catalogue (the table row, the list entry and
-// the saved list files) before its file is deleted. A crash in between
-// leaves a file without a row, which the next game scan finds again; never a
-// row naming a file that is gone. When the catalogue cannot be saved the
-// file is not touched and the row is put back.
+// Order: the games leave the catalogue (the table rows, the list entries and
+// the saved list files, written once) before any of their files is deleted.
+// A crash in between leaves files without rows, which the next game scan
+// finds again; never a row naming a file that is gone. When the catalogue
+// cannot be saved no file is touched and the rows are put back; when a file
+// cannot be deleted, its row and those after it are put back.
 #pragma once
 
 #include <optional>

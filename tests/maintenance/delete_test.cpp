@@ -361,6 +361,26 @@ TEST_F(Delete, TheSavedListsNoLongerNameTheGame) {
     EXPECT_EQ(saved, (std::vector<std::string>{"Sonic.bin", "galaga.zip", "pengo.zip"}));
 }
 
+TEST_F(Delete, AFileThatCannotBeDeletedKeepsItsRowAndTheRest) {
+    add(1, "bosco.zip", "MAME/ROMS2/", "Bosco");
+    open();
+    platform::testing::FaultInjection faults;
+    faults.writing_fails(folder.path() + "MAME/ROMS2/");
+    select({"galaga.zip", "bosco.zip", "pengo.zip"});
+    EXPECT_EQ(frontend->delete_selected_games(), Outcome::Failed);
+    EXPECT_EQ(texts(), std::vector<std::string>{delete_failed_message("bosco.zip")});
+    EXPECT_FALSE(folder.exists("MAME/ROMS/galaga.zip"));
+    EXPECT_TRUE(folder.exists("MAME/ROMS2/bosco.zip"));
+    EXPECT_TRUE(folder.exists("MAME/ROMS/pengo.zip"));
+    const std::vector<std::string> left = {"Sonic.bin", "bosco.zip", "pacman.zip", "pengo.zip"};
+    EXPECT_EQ(saved_romnames(), left);
+    std::vector<std::string> listedNow;
+    for (const GameRow& g : ctx->games) listedNow.push_back(g.romname.str());
+    EXPECT_EQ(listedNow, left);
+    EXPECT_EQ(frontend->table()->row_count(), 4);
+    EXPECT_EQ(ctx->lastUniqueNumber, 4);
+}
+
 TEST_F(Delete, ACatalogueThatCannotBeSavedKeepsTheFileAndTheRow) {
     platform::testing::FaultInjection faults;
     faults.writing_fails(tavcfg());
