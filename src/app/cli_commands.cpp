@@ -19,6 +19,8 @@ int cmd_import(Context& ctx, const Args& args);
 int cmd_edit(Context& ctx, const Args& args);
 int cmd_export(Context& ctx, const Args& args);
 int cmd_make_gameinfo(Context& ctx, const Args& args);
+int cmd_copy(Context& ctx, const Args& args);
+int cmd_delete(Context& ctx, const Args& args);
 
 int usage_error(const char* command, const Args& args) {
     std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
@@ -51,6 +53,8 @@ const std::vector<Command>& commands() {
         {"edit", "GAME-FILE [--emulator DESCRIPTION] FIELD=VALUE...", cmd_edit},
         {"export", "FILE --type txt|csv|htm|xml|xls", cmd_export},
         {"make-gameinfo", "DESCRIPTION [--overwrite]", cmd_make_gameinfo},
+        {"copy", "--to FOLDER GAME-FILE... [--emulator DESCRIPTION]", cmd_copy},
+        {"delete", "GAME-FILE... [--emulator DESCRIPTION]", cmd_delete},
     };
     return all;
 }

@@ -15,7 +15,9 @@
 #include "frontend/main_form_rules.h"
 #include "launch/game_launch.h"
 #include "launch/random_play.h"
+#include "maintenance/game_copy.h"
 #include "maintenance/game_data_import.h"
+#include "maintenance/game_delete.h"
 #include "maintenance/game_edit.h"
 #include "maintenance/gameinfo_creation.h"
 
@@ -95,6 +97,13 @@ public:
     std::optional<GameinfoCreation> create_gameinfo_file(
         const std::string& description, GameinfoOverwrite overwrite = GameinfoOverwrite::Ask);
     std::optional<GameinfoCreation> create_selected_emulator_gameinfo_file();
+    // Copy Selected Games To Another Folder: the dialog's folder (or
+    // `target`, without a dialog) receives the selected games' files.
+    enum class ToolOutcome { Ignored, Cancelled, Done, Failed, Stopped };
+    ToolOutcome copy_selected_games(const std::optional<std::string>& target = std::nullopt);
+    // Delete Selected Games: after the dialog (or at once with `confirmed`)
+    // the selected games leave the disk and the catalogue.
+    ToolOutcome delete_selected_games(bool confirmed = false);
 
     // The games of the catalogue: as many as unique numbers were given out,
     // none while the list is empty.
@@ -111,6 +120,7 @@ private:
     void first_run_check();
     void select_last_game();
     void close_game_table();
+    void forget_descriptions(const std::vector<std::string>& descriptions);
 
     Context& ctx_;
     FrontendHost& host_;
@@ -132,15 +142,30 @@ class HeadlessHost : public FrontendHost {
 public:
     explicit HeadlessHost(Context* ctx = nullptr) : ctx_(ctx) {}
     bool unlocked(Lock lock) override { return !ctx_ || ask_unlock(*ctx_, lock); }
-    void select_game(int position) override { selected_ = position; }
+    void select_game(int position) override {
+        selected_ = position;
+        selection_.clear();
+    }
     int selected_game() const override { return selected_; }
+    // Several games selected, the first of them current.
+    void select_games(std::vector<int> positions) {
+        selected_ = positions.empty() ? -1 : positions.front();
+        selection_ = std::move(positions);
+    }
+    std::vector<int> selected_games() const override {
+        return selection_.empty() ? FrontendHost::selected_games() : selection_;
+    }
     // As the grid does: after a refresh the first game is the selection.
-    void catalogue_replaced(int count) override { selected_ = count > 0 ? 0 : -1; }
+    void catalogue_replaced(int count) override {
+        selected_ = count > 0 ? 0 : -1;
+        selection_.clear();
+    }
     Progress& splash() override { return splash_; }
 
 private:
     Context* ctx_;
     int selected_ = -1;
+    std::vector<int> selection_;
     NullProgress splash_;
 };
 

@@ -22,6 +22,8 @@
 #include "config/settings.h"
 #include "frontend/startup.h"
 #include "info/screenshots.h"
+#include "ui/copy_form.h"
+#include "ui/delete_form.h"
 #include "ui/edit_form.h"
 #include "ui/game_grid.h"
 #include "ui/game_grid_proxy.h"
@@ -233,8 +235,7 @@ void TmainForm::build_controls() {
     connect(grid_, &GameGrid::selectionRefreshRequested, this,
             &TmainForm::request_selection_refresh);
     connect(grid_, &GameGrid::playRequested, this, &TmainForm::play_current_game);
-    // "Delete Selected Games" arrives with the delete tool.
-    connect(grid_, &GameGrid::deleteRequested, this, [] {});
+    connect(grid_, &GameGrid::deleteRequested, this, &TmainForm::deleteClick);
     connect(grid_, &GameGrid::contextMenuRequested, this, &TmainForm::show_game_context_menu);
     connect(picture_, &PictureBox::clicked, this, &TmainForm::play_current_game);
     connect(picture_, &PictureBox::contextMenuRequested, this, &TmainForm::show_game_context_menu);
@@ -345,8 +346,8 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     // The tools without a command here arrive with later work.
     add(menu.get(), "Game Properties", nullptr);
     add(menu.get(), "Edit Game Details", [this] { editClick(); });
-    add(menu.get(), "Copy Selected Games To Another Folder", nullptr);
-    add(menu.get(), "Delete Selected Games", nullptr);
+    add(menu.get(), "Copy Selected Games To Another Folder", [this] { copyClick(); });
+    add(menu.get(), "Delete Selected Games", [this] { deleteClick(); });
     add(menu.get(), "Copy Game Screenshot Info to Clipboard", [this] { panel_->copy_location(); });
     add(menu.get(), "Copy game run parameters to Clipboard", [this] {
         if (const auto text = frontend_->selected_game_run_parameters())
@@ -414,6 +415,16 @@ void TmainForm::exportClick() {
 void TmainForm::makeGameinfoClick() {
     if (state_ != State::Ready) return;
     frontend_->create_selected_emulator_gameinfo_file();
+void TmainForm::copyClick() {
+    if (state_ != State::Ready) return;
+    frontend_->copy_selected_games();
+    grid_->setFocus();
+}
+
+void TmainForm::deleteClick() {
+    if (state_ != State::Ready) return;
+    frontend_->delete_selected_games();
+    grid_->setFocus();
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -556,6 +567,10 @@ int TmainForm::selected_game() const {
     return grid_->current_table_position();
 }
 
+std::vector<int> TmainForm::selected_games() const {
+    return grid_->selected_table_positions();
+}
+
 void TmainForm::show_splash(bool shown) {
     if (shown)
         splash_->begin();
@@ -615,6 +630,14 @@ std::optional<ExportView> TmainForm::shown_grid_view() {
     // The rows the grid shows, in its order, groups expanded.
     view.rows = grid_->proxy()->positions_in_view_order();
     return view;
+std::optional<std::string> TmainForm::ask_copy_folder(const std::string& folder) {
+    TCopyForm dialog(ctx_, folder, this);
+    return dialog.ask();
+}
+
+bool TmainForm::ask_delete_games(const DeleteDialogText& text) {
+    TDeleteForm dialog(ctx_, text, this);
+    return dialog.ask();
 }
 
 void TmainForm::restore_grid_layout(const std::string& file, const std::string& name) {

@@ -64,6 +64,8 @@ public:
     // gameinfo.dat game info file for this emulator".
     void exportClick();
     void makeGameinfoClick();
+    void copyClick();
+    void deleteClick();
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
@@ -93,6 +95,7 @@ public:
     void find_list_changed() override;
     void select_game(int position) override;
     int selected_game() const override;
+    std::vector<int> selected_games() const override;
     void show_splash(bool shown) override;
     Progress& splash() override;
     bool run_emulator_scan(bool automatic) override;
@@ -101,6 +104,8 @@ public:
     std::optional<GameEdit> ask_game_edit(const GameRow& game) override;
     std::optional<ExportRequest> ask_export_file(const std::string& folder) override;
     std::optional<ExportView> shown_grid_view() override;
+    std::optional<std::string> ask_copy_folder(const std::string& folder) override;
+    bool ask_delete_games(const DeleteDialogText& text) override;
     void restore_grid_layout(const std::string& file, const std::string& name) override;
     void save_grid_layout(const std::string& file, const std::string& name) override;
     void forget_pictures() override;
