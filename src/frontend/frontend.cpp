@@ -402,6 +402,23 @@ EditOutcome Frontend::edit_selected_game(const std::optional<GameEdit>& given) {
     return outcome;
 }
 
+std::optional<GameProperties> Frontend::show_selected_game_properties(
+    const std::optional<std::string>& screenshotFolder) {
+    if (!table_ || table_->is_empty()) return std::nullopt;
+    // Any failure but the file's ends the command without a window.
+    try {
+        const auto game = selected_game();
+        if (!game) return std::nullopt;
+        const std::string folder =
+            screenshotFolder ? *screenshotFolder : host_.current_picture_folder();
+        auto properties = game_properties(ctx_, *game, folder);
+        if (properties) host_.show_game_properties(*properties);
+        return properties;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 void Frontend::play_random_game_of_selected_emulator() {
     if (const auto game = selected_game()) random_.play_random_game_of_emulator(*game);
 }

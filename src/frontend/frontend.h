@@ -84,6 +84,12 @@ public:
     // `given`, without a dialog).
     EditOutcome edit_selected_game(const std::optional<GameEdit>& given = std::nullopt);
 
+    // Game Properties on the selected game: the window's contents, shown
+    // through the host; nullopt when nothing was shown. Nothing with an
+    // empty table; `screenshotFolder` stands in for the host's display.
+    std::optional<GameProperties> show_selected_game_properties(
+        const std::optional<std::string>& screenshotFolder = std::nullopt);
+
     // The games of the catalogue: as many as unique numbers were given out,
     // none while the list is empty.
     int game_count() const;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/host.h"
+#include "info/game_properties.h"
 #include "launch/launch_host.h"
 #include "maintenance/game_edit.h"
 #include "records/game_row.h"
@@ -56,6 +57,8 @@ public:
     virtual std::optional<ImportRequest> ask_import_file() { return std::nullopt; }
     // The edit dialog on a game; its values when applied, nullopt when cancelled.
     virtual std::optional<GameEdit> ask_game_edit(const GameRow& /*game*/) { return std::nullopt; }
+    // The properties window of a game, modal.
+    virtual void show_game_properties(const GameProperties& /*properties*/) {}
     // The grid layout, kept in a file under a name.
     virtual void restore_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
     virtual void save_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}

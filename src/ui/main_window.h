@@ -57,9 +57,11 @@ public:
     // The Refresh command: the refresh dialog, the emulator scan when asked
     // for, then the game scan.
     void refreshClick();
-    // The context menu's "Import Additional Game Data" and "Edit Game Details".
+    // The context menu's "Import Additional Game Data", "Edit Game Details"
+    // and "Game Properties".
     void importClick();
     void editClick();
+    void propertiesClick();
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
@@ -95,6 +97,7 @@ public:
     RefreshChoice ask_refresh_choice() override;
     std::optional<ImportRequest> ask_import_file() override;
     std::optional<GameEdit> ask_game_edit(const GameRow& game) override;
+    void show_game_properties(const GameProperties& properties) override;
     void restore_grid_layout(const std::string& file, const std::string& name) override;
     void save_grid_layout(const std::string& file, const std::string& name) override;
     void forget_pictures() override;
