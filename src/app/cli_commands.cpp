@@ -21,6 +21,7 @@ int cmd_export(Context& ctx, const Args& args);
 int cmd_make_gameinfo(Context& ctx, const Args& args);
 int cmd_copy(Context& ctx, const Args& args);
 int cmd_delete(Context& ctx, const Args& args);
+int cmd_properties(Context& ctx, const Args& args);
 
 int usage_error(const char* command, const Args& args) {
     std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
@@ -55,6 +56,7 @@ const std::vector<Command>& commands() {
         {"make-gameinfo", "DESCRIPTION [--overwrite]", cmd_make_gameinfo},
         {"copy", "--to FOLDER GAME-FILE... [--emulator DESCRIPTION]", cmd_copy},
         {"delete", "GAME-FILE... [--emulator DESCRIPTION]", cmd_delete},
+        {"properties", "GAME-FILE [--emulator DESCRIPTION]", cmd_properties},
     };
     return all;
 }

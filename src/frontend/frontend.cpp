@@ -524,6 +524,21 @@ void Frontend::forget_descriptions(const std::vector<std::string>& descriptions)
     findLists_.adopt_active();
     host_.find_list_changed();
     save_settings(ctx_);
+std::optional<GameProperties> Frontend::show_selected_game_properties(
+    const std::optional<std::string>& screenshotFolder) {
+    if (!table_ || table_->is_empty()) return std::nullopt;
+    // Any failure but the file's ends the command without a window.
+    try {
+        const auto game = selected_game();
+        if (!game) return std::nullopt;
+        const std::string folder =
+            screenshotFolder ? *screenshotFolder : host_.current_picture_folder();
+        auto properties = game_properties(ctx_, *game, folder);
+        if (properties) host_.show_game_properties(*properties);
+        return properties;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 void Frontend::play_random_game_of_selected_emulator() {

@@ -104,6 +104,11 @@ public:
     // Delete Selected Games: after the dialog (or at once with `confirmed`)
     // the selected games leave the disk and the catalogue.
     ToolOutcome delete_selected_games(bool confirmed = false);
+    // Game Properties on the selected game: the window's contents, shown
+    // through the host; nullopt when nothing was shown. Nothing with an
+    // empty table; `screenshotFolder` stands in for the host's display.
+    std::optional<GameProperties> show_selected_game_properties(
+        const std::optional<std::string>& screenshotFolder = std::nullopt);
 
     // The games of the catalogue: as many as unique numbers were given out,
     // none while the list is empty.

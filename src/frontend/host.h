@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "info/game_properties.h"
 #include "launch/launch_host.h"
 #include "maintenance/game_delete.h"
 #include "maintenance/game_edit.h"
@@ -87,6 +88,8 @@ public:
     // The delete dialog with its question: true for Delete Games (its check
     // boxes and folder are in the settings then, whichever button closed it).
     virtual bool ask_delete_games(const DeleteDialogText& /*text*/) { return false; }
+    // The properties window of a game, modal.
+    virtual void show_game_properties(const GameProperties& /*properties*/) {}
     // The grid layout, kept in a file under a name.
     virtual void restore_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
     virtual void save_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}

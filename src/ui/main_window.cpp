@@ -32,6 +32,7 @@
 #include "ui/launch_qt.h"
 #include "ui/magnifier.h"
 #include "ui/picture_box.h"
+#include "ui/props_form.h"
 #include "ui/qt_text.h"
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
@@ -344,7 +345,7 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     menu->setDefaultAction(play);
     add(menu.get(), "Game Options", [this] { gameOptionsClick(); });
     // The tools without a command here arrive with later work.
-    add(menu.get(), "Game Properties", nullptr);
+    add(menu.get(), "Game Properties", [this] { propertiesClick(); });
     add(menu.get(), "Edit Game Details", [this] { editClick(); });
     add(menu.get(), "Copy Selected Games To Another Folder", [this] { copyClick(); });
     add(menu.get(), "Delete Selected Games", [this] { deleteClick(); });
@@ -400,6 +401,11 @@ void TmainForm::refreshClick() {
 void TmainForm::importClick() {
     if (state_ != State::Ready) return;
     frontend_->import_game_data();
+}
+
+void TmainForm::propertiesClick() {
+    if (state_ != State::Ready) return;
+    frontend_->show_selected_game_properties();
 }
 
 void TmainForm::editClick() {
@@ -638,6 +644,9 @@ std::optional<std::string> TmainForm::ask_copy_folder(const std::string& folder)
 bool TmainForm::ask_delete_games(const DeleteDialogText& text) {
     TDeleteForm dialog(ctx_, text, this);
     return dialog.ask();
+void TmainForm::show_game_properties(const GameProperties& properties) {
+    TpropsForm dialog(properties, this);
+    dialog.exec();
 }
 
 void TmainForm::restore_grid_layout(const std::string& file, const std::string& name) {

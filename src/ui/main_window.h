@@ -57,7 +57,8 @@ public:
     // The Refresh command: the refresh dialog, the emulator scan when asked
     // for, then the game scan.
     void refreshClick();
-    // The context menu's "Import Additional Game Data" and "Edit Game Details".
+    // The context menu's "Import Additional Game Data", "Edit Game Details"
+    // and "Game Properties".
     void importClick();
     void editClick();
     // The context menu's export entries: the grid's export and "Create
@@ -66,6 +67,7 @@ public:
     void makeGameinfoClick();
     void copyClick();
     void deleteClick();
+    void propertiesClick();
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
@@ -106,6 +108,7 @@ public:
     std::optional<ExportView> shown_grid_view() override;
     std::optional<std::string> ask_copy_folder(const std::string& folder) override;
     bool ask_delete_games(const DeleteDialogText& text) override;
+    void show_game_properties(const GameProperties& properties) override;
     void restore_grid_layout(const std::string& file, const std::string& name) override;
     void save_grid_layout(const std::string& file, const std::string& name) override;
     void forget_pictures() override;
