@@ -23,14 +23,14 @@ int usage_error(const char* command, const char* usage, const std::string& why) 
     return 2;
 }
 
-struct GameArgs {
+struct GamesArgs {
     std::vector<std::string> files;
     std::string emulator;
     std::string to;
 };
 
 // The arguments; false (with the reason) when they do not parse.
-bool parse(const Args& args, bool withTarget, GameArgs& out, std::string& why) {
+bool parse(const Args& args, bool withTarget, GamesArgs& out, std::string& why) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--emulator" || (withTarget && a == "--to")) {
@@ -55,7 +55,7 @@ bool parse(const Args& args, bool withTarget, GameArgs& out, std::string& why) {
 
 // The first row of each game (and emulator): an exact name first, else one
 // that differs only in letter case. False (with the game) when one is missing.
-bool find_games(const GameTable& table, const GameArgs& games, std::vector<int>& positions,
+bool find_games(const GameTable& table, const GamesArgs& games, std::vector<int>& positions,
                 std::string& missing) {
     const std::string emulator = trim(games.emulator);
     for (const std::string& file : games.files) {
@@ -81,7 +81,7 @@ bool find_games(const GameTable& table, const GameArgs& games, std::vector<int>&
 
 // The session with the named games selected; null (with the reason on
 // stderr) when the catalogue does not hold them all.
-std::unique_ptr<Session> select_games(Context& ctx, const char* command, const GameArgs& games) {
+std::unique_ptr<Session> select_games(Context& ctx, const char* command, const GamesArgs& games) {
     auto session = start_up(ctx, Frontend::Stage::Catalogue);
     if (!session) return nullptr;
     GameTable* table = session->frontend.table();
@@ -104,7 +104,7 @@ std::unique_ptr<Session> select_games(Context& ctx, const char* command, const G
 }  // namespace
 
 int cmd_copy(Context& ctx, const Args& args) {
-    GameArgs games;
+    GamesArgs games;
     std::string why;
     if (!parse(args, true, games, why)) return usage_error("copy", kCopyUsage, why);
     // Relative to the program folder, the working folder of the program.
@@ -119,7 +119,7 @@ int cmd_copy(Context& ctx, const Args& args) {
 }
 
 int cmd_delete(Context& ctx, const Args& args) {
-    GameArgs games;
+    GamesArgs games;
     std::string why;
     if (!parse(args, false, games, why)) return usage_error("delete", kDeleteUsage, why);
     if (ctx.flags.readonlymode) {

@@ -524,6 +524,8 @@ void Frontend::forget_descriptions(const std::vector<std::string>& descriptions)
     findLists_.adopt_active();
     host_.find_list_changed();
     save_settings(ctx_);
+}
+
 std::optional<GameProperties> Frontend::show_selected_game_properties(
     const std::optional<std::string>& screenshotFolder) {
     if (!table_ || table_->is_empty()) return std::nullopt;

@@ -421,6 +421,8 @@ void TmainForm::exportClick() {
 void TmainForm::makeGameinfoClick() {
     if (state_ != State::Ready) return;
     frontend_->create_selected_emulator_gameinfo_file();
+}
+
 void TmainForm::copyClick() {
     if (state_ != State::Ready) return;
     frontend_->copy_selected_games();
@@ -636,6 +638,8 @@ std::optional<ExportView> TmainForm::shown_grid_view() {
     // The rows the grid shows, in its order, groups expanded.
     view.rows = grid_->proxy()->positions_in_view_order();
     return view;
+}
+
 std::optional<std::string> TmainForm::ask_copy_folder(const std::string& folder) {
     TCopyForm dialog(ctx_, folder, this);
     return dialog.ask();
@@ -644,6 +648,8 @@ std::optional<std::string> TmainForm::ask_copy_folder(const std::string& folder)
 bool TmainForm::ask_delete_games(const DeleteDialogText& text) {
     TDeleteForm dialog(ctx_, text, this);
     return dialog.ask();
+}
+
 void TmainForm::show_game_properties(const GameProperties& properties) {
     TpropsForm dialog(properties, this);
     dialog.exec();
