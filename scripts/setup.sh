@@ -17,9 +17,10 @@ packages=(
   clang-format clang libclang-rt-14-dev
   imagemagick netpbm
 )
-# Only the test command runs Debian's MAME (/usr/games/mame), end to end;
-# its recommended extras (fonts, desktop menus) are never needed.
-test_packages=(mame)
+# Only the test command runs Debian's MAME (/usr/games/mame), end to end,
+# and LibreOffice Calc (soffice), which reads the exported spreadsheet back;
+# their recommended extras (fonts, desktop menus) are never needed.
+test_packages=(mame libreoffice-calc-nogui)
 
 # Installs those of the named packages that are missing, with the given apt-get options.
 install_missing() {

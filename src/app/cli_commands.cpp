@@ -17,6 +17,11 @@ int cmd_mame_game_list(Context& ctx, const Args& args);
 int cmd_verify_roms(Context& ctx, const Args& args);
 int cmd_import(Context& ctx, const Args& args);
 int cmd_edit(Context& ctx, const Args& args);
+int cmd_export(Context& ctx, const Args& args);
+int cmd_make_gameinfo(Context& ctx, const Args& args);
+int cmd_copy(Context& ctx, const Args& args);
+int cmd_delete(Context& ctx, const Args& args);
+int cmd_properties(Context& ctx, const Args& args);
 
 int usage_error(const char* command, const Args& args) {
     std::cerr << "tavrin-cli " << command << ": unexpected argument: " << args.front() << '\n'
@@ -47,6 +52,11 @@ const std::vector<Command>& commands() {
         {"verify-roms", "[--emulator DESCRIPTION]", cmd_verify_roms},
         {"import", "FILE [--emulator DESCRIPTION]", cmd_import},
         {"edit", "GAME-FILE [--emulator DESCRIPTION] FIELD=VALUE...", cmd_edit},
+        {"export", "FILE --type txt|csv|htm|xml|xls", cmd_export},
+        {"make-gameinfo", "DESCRIPTION [--overwrite]", cmd_make_gameinfo},
+        {"copy", "--to FOLDER GAME-FILE... [--emulator DESCRIPTION]", cmd_copy},
+        {"delete", "GAME-FILE... [--emulator DESCRIPTION]", cmd_delete},
+        {"properties", "GAME-FILE [--emulator DESCRIPTION]", cmd_properties},
     };
     return all;
 }

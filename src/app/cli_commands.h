@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct Session {
 // welcome scan); the read-only marker was checked before the command ran. Null when the table
 // cannot be opened (the reason is on stderr).
 std::unique_ptr<Session> start_up(Context& ctx, Frontend::Stage until);
+
+// The arguments GAME-FILE [--emulator DESCRIPTION] of the commands on one game.
+struct GameArgs {
+    std::string gameFile;
+    std::string emulator;  // empty: any
+};
+// nullopt with the reason in `why` when they do not fit.
+std::optional<GameArgs> parse_game_args(const Args& args, std::string& why);
+// The front end started with the game selected, its MAME options in
+// memory. Null (reason on stderr) when something is missing.
+std::unique_ptr<Session> open_on_game(Context& ctx, const char* command, const GameArgs& game);
 
 // A command that takes no arguments was given some: says so, answers 2.
 int usage_error(const char* command, const Args& args);

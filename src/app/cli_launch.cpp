@@ -19,18 +19,32 @@ namespace tav::cli {
 
 namespace {
 
-struct GameArgs {
-    std::string gameFile;
-    std::string emulator;  // empty: any
-};
-
 int usage_error(const char* command, const std::string& why) {
     std::cerr << "tavrin-cli " << command << ": " << why << '\n'
               << "usage: tavrin-cli " << command << " GAME-FILE [--emulator DESCRIPTION]\n";
     return 2;
 }
 
-std::optional<GameArgs> parse(const Args& args, std::string& why) {
+// The first row of the game (and emulator): an exact name first, else one
+// that differs only in letter case. nullopt when none.
+std::optional<int> find_game(const GameTable& table, const GameArgs& game) {
+    const std::string wanted = trim(game.gameFile);
+    const std::string emulator = trim(game.emulator);
+    for (const bool exact : {true, false}) {
+        for (int i = 0; i < table.row_count(); ++i) {
+            const GameRow& row = table.row_at(i).game;
+            const std::string name = trim(row.romname.view());
+            if (exact ? name != wanted : !equals_ignore_case(name, wanted)) continue;
+            if (!emulator.empty() && trim(row.emuname.view()) != emulator) continue;
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<GameArgs> parse_game_args(const Args& args, std::string& why) {
     GameArgs out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--emulator") {
@@ -53,25 +67,6 @@ std::optional<GameArgs> parse(const Args& args, std::string& why) {
     return out;
 }
 
-// The first row of the game (and emulator): an exact name first, else one
-// that differs only in letter case. nullopt when none.
-std::optional<int> find_game(const GameTable& table, const GameArgs& game) {
-    const std::string wanted = trim(game.gameFile);
-    const std::string emulator = trim(game.emulator);
-    for (const bool exact : {true, false}) {
-        for (int i = 0; i < table.row_count(); ++i) {
-            const GameRow& row = table.row_at(i).game;
-            const std::string name = trim(row.romname.view());
-            if (exact ? name != wanted : !equals_ignore_case(name, wanted)) continue;
-            if (!emulator.empty() && trim(row.emuname.view()) != emulator) continue;
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
-// The front end started with the game selected, its MAME options in
-// memory. Null (reason on stderr) when something is missing.
 std::unique_ptr<Session> open_on_game(Context& ctx, const char* command, const GameArgs& game) {
     auto session = start_up(ctx, Frontend::Stage::Catalogue);
     if (!session) return nullptr;
@@ -86,11 +81,9 @@ std::unique_ptr<Session> open_on_game(Context& ctx, const char* command, const G
     return session;
 }
 
-}  // namespace
-
 int cmd_command_line(Context& ctx, const Args& args) {
     std::string why;
-    const auto game = parse(args, why);
+    const auto game = parse_game_args(args, why);
     if (!game) return usage_error("command-line", why);
     auto session = open_on_game(ctx, "command-line", *game);
     if (!session) return 1;
@@ -106,7 +99,7 @@ int cmd_command_line(Context& ctx, const Args& args) {
 
 int cmd_launch(Context& ctx, const Args& args) {
     std::string why;
-    const auto game = parse(args, why);
+    const auto game = parse_game_args(args, why);
     if (!game) return usage_error("launch", why);
     auto session = open_on_game(ctx, "launch", *game);
     if (!session) return 1;

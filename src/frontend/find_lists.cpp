@@ -33,6 +33,17 @@ void FindLists::rebuild(const std::vector<GameRow>& games) {
     }
 }
 
+void FindLists::remove(const std::string& description) {
+    const std::string wanted = trim(description);
+    std::erase_if(active_,
+                  [&](const std::string& e) { return equals_ignore_case(trim(e), wanted); });
+    if (selected_ >= static_cast<int>(active_.size())) selected_ = 0;
+}
+
+void FindLists::adopt_active() {
+    master_ = active_;
+}
+
 void FindLists::select(const std::optional<std::string>& text) {
     selected_ = -1;
     if (!text) return;

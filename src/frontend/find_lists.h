@@ -30,6 +30,12 @@ public:
     // cut to 80 characters; the first is selected. No games: empty.
     void rebuild(const std::vector<GameRow>& games);
 
+    // A game was deleted: every active entry equal to its description
+    // (trimmed, letter case ignored) goes.
+    void remove(const std::string& description);
+    // The master list becomes what the box shows.
+    void adopt_active();
+
     // Selects the active entry that equals `text`; none when `text` is
     // nullopt or no entry equals it.
     void select(const std::optional<std::string>& text);

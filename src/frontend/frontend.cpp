@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_rebuild.h"
 #include "catalogue/game_table.h"
 #include "catalogue/list_files.h"
+#include "config/config_files.h"
 #include "config/mame_options.h"
 #include "config/registry.h"
 #include "config/settings.h"
@@ -11,6 +12,8 @@
 #include "core/paths.h"
 #include "core/storage.h"
 #include "core/text.h"
+#include "frontend/grid_export_view.h"
+#include "frontend/grid_layout.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
 
@@ -388,6 +391,51 @@ ImportOutcome Frontend::import_game_data(const std::optional<ImportRequest>& giv
     return outcome;
 }
 
+Frontend::ExportOutcome Frontend::export_grid(const std::optional<ExportRequest>& given) {
+    if (!table_) return ExportOutcome::Cancelled;
+    ExportOutcome outcome = ExportOutcome::Cancelled;
+    const auto request = given ? given : host_.ask_export_file(platform::desktop_folder());
+    if (request) {
+        const std::string target = export_target(request->file, request->type);
+        host_.set_busy(true);
+        ExportResult result;
+        try {
+            auto view = host_.shown_grid_view();
+            if (!view) {
+                std::optional<GridLayout> layout;
+                if (auto file = platform::find_existing(storage_folder(ctx_) + kGridLayoutFile))
+                    layout = load_grid_layout(*file, kGridLayoutName);
+                view = grid_export_view(*table_, layout.value_or(design_grid_layout()));
+            }
+            result = tav::export_grid(*table_, *view, request->type, target);
+        } catch (const std::exception& e) {
+            result = {false, e.what()};
+        }
+        host_.set_busy(false);
+        if (result.ok) {
+            ctx_.dialogs.message(export_success_message(target), Icon::Information);
+            outcome = ExportOutcome::Written;
+        } else {
+            ctx_.dialogs.message(export_failure_message(result.error), Icon::Error);
+            outcome = ExportOutcome::Failed;
+        }
+    }
+    platform::set_current_folder(ctx_.programFolder);
+    return outcome;
+}
+
+std::optional<GameinfoCreation> Frontend::create_gameinfo_file(const std::string& description,
+                                                               GameinfoOverwrite overwrite) {
+    if (!table_ || table_->is_empty()) return std::nullopt;
+    return tav::create_gameinfo_file(ctx_, description, overwrite);
+}
+
+std::optional<GameinfoCreation> Frontend::create_selected_emulator_gameinfo_file() {
+    const auto game = selected_game();
+    if (!game) return std::nullopt;
+    return create_gameinfo_file(game->emuname.str());
+}
+
 EditOutcome Frontend::edit_selected_game(const std::optional<GameEdit>& given) {
     if (ctx_.flags.readonlymode || !table_ || table_->is_empty()) return EditOutcome::Ignored;
     if (!host_.unlocked(Lock::Edit)) return EditOutcome::Ignored;
@@ -400,6 +448,99 @@ EditOutcome Frontend::edit_selected_game(const std::optional<GameEdit>& given) {
     // The picture and the adult gate follow the new values at once.
     if (outcome == EditOutcome::Applied) guarded([&] { host_.select_game(position); });
     return outcome;
+}
+
+Frontend::ToolOutcome Frontend::copy_selected_games(const std::optional<std::string>& target) {
+    if (!table_ || table_->is_empty()) return ToolOutcome::Ignored;
+    const std::vector<int> positions = host_.selected_games();
+    if (positions.empty()) return ToolOutcome::Ignored;
+    ToolOutcome outcome = ToolOutcome::Cancelled;
+    host_.set_busy(true);
+    guarded([&] {
+        if (!host_.unlocked(Lock::Copy)) return;
+        const auto answer = target ? target : host_.ask_copy_folder(copy_dialog_folder(ctx_));
+        if (!answer) return;
+        const std::string folder = with_separator(trim(*answer));
+        if (folder.empty() || !platform::folder_exists(resolve_path(ctx_, folder))) return;
+        ctx_.settings.copytarget = folder;
+        const Settings chosen = ctx_.settings;
+        const CopyRun run = copy_games(ctx_, positions, folder);
+        // A MAME game of the settings' MAME reads settings.txt again on its
+        // way: what the dialog chose stays.
+        ctx_.settings.copytarget = chosen.copytarget;
+        ctx_.settings.copyconfirmation = chosen.copyconfirmation;
+        ctx_.settings.copyscreenshots = chosen.copyscreenshots;
+        ctx_.settings.copyalwaysask = chosen.copyalwaysask;
+        outcome = run.failed    ? ToolOutcome::Failed
+                  : run.stopped ? ToolOutcome::Stopped
+                                : ToolOutcome::Done;
+        if (outcome != ToolOutcome::Done || !ctx_.settings.copyconfirmation) return;
+        const std::string romname = trim(table_->row_at(positions.front()).game.romname.view());
+        ctx_.dialogs.message(
+            copy_confirmation(static_cast<int>(positions.size()), romname, folder));
+        save_settings(ctx_);
+    });
+    guarded([&] { ctx_.progress.close(); });
+    host_.set_busy(false);
+    platform::set_current_folder(ctx_.programFolder);
+    return outcome;
+}
+
+Frontend::ToolOutcome Frontend::delete_selected_games(bool confirmed) {
+    if (ctx_.flags.readonlymode || !table_ || table_->is_empty()) return ToolOutcome::Ignored;
+    const std::vector<int> positions = host_.selected_games();
+    if (positions.empty()) return ToolOutcome::Ignored;
+    ToolOutcome outcome = ToolOutcome::Cancelled;
+    host_.set_busy(true);
+    guarded([&] {
+        if (!host_.unlocked(Lock::Delete)) return;
+        const int count = static_cast<int>(positions.size());
+        const std::string romname = trim(table_->row_at(positions.front()).game.romname.view());
+        const bool go = confirmed || host_.ask_delete_games(delete_dialog_text(count, romname));
+        // Whichever button closed the dialog.
+        save_settings(ctx_);
+        if (!go) return;
+        const DeleteRun run = delete_games(ctx_, positions);
+        if (run.refused) return;
+        outcome = run.failed    ? ToolOutcome::Failed
+                  : run.stopped ? ToolOutcome::Stopped
+                                : ToolOutcome::Done;
+        forget_descriptions(run.descriptions);
+        host_.catalogue_replaced(game_count());
+        if (outcome == ToolOutcome::Done && ctx_.settings.deleteconfirmation)
+            ctx_.dialogs.message(delete_confirmation(count, romname));
+    });
+    guarded([&] { ctx_.progress.close(); });
+    host_.set_busy(false);
+    platform::set_current_folder(ctx_.programFolder);
+    return outcome;
+}
+
+// The deleted games' descriptions leave the find box; an empty box forgets
+// the last game too. The history becomes what the box shows.
+void Frontend::forget_descriptions(const std::vector<std::string>& descriptions) {
+    for (const std::string& d : descriptions) findLists_.remove(d);
+    if (findLists_.active().empty()) ctx_.settings.lastgame.clear();
+    findLists_.adopt_active();
+    host_.find_list_changed();
+    save_settings(ctx_);
+}
+
+std::optional<GameProperties> Frontend::show_selected_game_properties(
+    const std::optional<std::string>& screenshotFolder) {
+    if (!table_ || table_->is_empty()) return std::nullopt;
+    // Any failure but the file's ends the command without a window.
+    try {
+        const auto game = selected_game();
+        if (!game) return std::nullopt;
+        const std::string folder =
+            screenshotFolder ? *screenshotFolder : host_.current_picture_folder();
+        auto properties = game_properties(ctx_, *game, folder);
+        if (properties) host_.show_game_properties(*properties);
+        return properties;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 void Frontend::play_random_game_of_selected_emulator() {

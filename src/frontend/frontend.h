@@ -15,8 +15,11 @@
 #include "frontend/main_form_rules.h"
 #include "launch/game_launch.h"
 #include "launch/random_play.h"
+#include "maintenance/game_copy.h"
 #include "maintenance/game_data_import.h"
+#include "maintenance/game_delete.h"
 #include "maintenance/game_edit.h"
+#include "maintenance/gameinfo_creation.h"
 
 namespace tav {
 
@@ -84,6 +87,29 @@ public:
     // `given`, without a dialog).
     EditOutcome edit_selected_game(const std::optional<GameEdit>& given = std::nullopt);
 
+    // Export Game Display Grid data: what the grid shows (or, without a grid,
+    // what the saved layout shows) written into the save dialog's file (or
+    // `given`, without a dialog) with its type's ending; then the message.
+    enum class ExportOutcome { Cancelled, Written, Failed };
+    ExportOutcome export_grid(const std::optional<ExportRequest>& given = std::nullopt);
+    // Create gameinfo.dat for the emulator `description`, or for the selected
+    // game's emulator; nullopt (nothing done) while the table is empty.
+    std::optional<GameinfoCreation> create_gameinfo_file(
+        const std::string& description, GameinfoOverwrite overwrite = GameinfoOverwrite::Ask);
+    std::optional<GameinfoCreation> create_selected_emulator_gameinfo_file();
+    // Copy Selected Games To Another Folder: the dialog's folder (or
+    // `target`, without a dialog) receives the selected games' files.
+    enum class ToolOutcome { Ignored, Cancelled, Done, Failed, Stopped };
+    ToolOutcome copy_selected_games(const std::optional<std::string>& target = std::nullopt);
+    // Delete Selected Games: after the dialog (or at once with `confirmed`)
+    // the selected games leave the disk and the catalogue.
+    ToolOutcome delete_selected_games(bool confirmed = false);
+    // Game Properties on the selected game: the window's contents, shown
+    // through the host; nullopt when nothing was shown. Nothing with an
+    // empty table; `screenshotFolder` stands in for the host's display.
+    std::optional<GameProperties> show_selected_game_properties(
+        const std::optional<std::string>& screenshotFolder = std::nullopt);
+
     // The games of the catalogue: as many as unique numbers were given out,
     // none while the list is empty.
     int game_count() const;
@@ -99,6 +125,7 @@ private:
     void first_run_check();
     void select_last_game();
     void close_game_table();
+    void forget_descriptions(const std::vector<std::string>& descriptions);
 
     Context& ctx_;
     FrontendHost& host_;
@@ -120,15 +147,30 @@ class HeadlessHost : public FrontendHost {
 public:
     explicit HeadlessHost(Context* ctx = nullptr) : ctx_(ctx) {}
     bool unlocked(Lock lock) override { return !ctx_ || ask_unlock(*ctx_, lock); }
-    void select_game(int position) override { selected_ = position; }
+    void select_game(int position) override {
+        selected_ = position;
+        selection_.clear();
+    }
     int selected_game() const override { return selected_; }
+    // Several games selected, the first of them current.
+    void select_games(std::vector<int> positions) {
+        selected_ = positions.empty() ? -1 : positions.front();
+        selection_ = std::move(positions);
+    }
+    std::vector<int> selected_games() const override {
+        return selection_.empty() ? FrontendHost::selected_games() : selection_;
+    }
     // As the grid does: after a refresh the first game is the selection.
-    void catalogue_replaced(int count) override { selected_ = count > 0 ? 0 : -1; }
+    void catalogue_replaced(int count) override {
+        selected_ = count > 0 ? 0 : -1;
+        selection_.clear();
+    }
     Progress& splash() override { return splash_; }
 
 private:
     Context* ctx_;
     int selected_ = -1;
+    std::vector<int> selection_;
     NullProgress splash_;
 };
 

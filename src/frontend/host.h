@@ -5,10 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/host.h"
+#include "info/game_properties.h"
 #include "launch/launch_host.h"
+#include "maintenance/game_delete.h"
 #include "maintenance/game_edit.h"
+#include "maintenance/grid_export.h"
 #include "records/game_row.h"
 
 namespace tav {
@@ -25,6 +29,13 @@ enum class RefreshChoice {
 struct ImportRequest {
     std::string file;
     std::string emulator;
+};
+
+// The export's save dialog's answer: the chosen path (the type's ending not
+// yet appended) and the type.
+struct ExportRequest {
+    std::string file;
+    ExportType type = ExportType::Text;
 };
 
 class FrontendHost : public LaunchHost {
@@ -44,6 +55,11 @@ public:
     void select_game(int position) override = 0;
     // The selected game's table position; -1 for none.
     virtual int selected_game() const = 0;
+    // Every selected game's table position, in selection order.
+    virtual std::vector<int> selected_games() const {
+        const int position = selected_game();
+        return position < 0 ? std::vector<int>{} : std::vector<int>{position};
+    }
 
     // The splash window while the program starts: shown, and its progress.
     virtual void show_splash(bool /*shown*/) {}
@@ -56,6 +72,24 @@ public:
     virtual std::optional<ImportRequest> ask_import_file() { return std::nullopt; }
     // The edit dialog on a game; its values when applied, nullopt when cancelled.
     virtual std::optional<GameEdit> ask_game_edit(const GameRow& /*game*/) { return std::nullopt; }
+    // The export's save dialog, opened in `folder`; nullopt when cancelled.
+    virtual std::optional<ExportRequest> ask_export_file(const std::string& /*folder*/) {
+        return std::nullopt;
+    }
+    // What the grid shows now; nullopt without a grid (the saved layout then
+    // stands in for it).
+    virtual std::optional<ExportView> shown_grid_view() { return std::nullopt; }
+    // The copy dialog opened on `folder`: the folder chosen when Start Copy
+    // closed it (its check boxes are in the settings then), nullopt when
+    // cancelled.
+    virtual std::optional<std::string> ask_copy_folder(const std::string& /*folder*/) {
+        return std::nullopt;
+    }
+    // The delete dialog with its question: true for Delete Games (its check
+    // boxes and folder are in the settings then, whichever button closed it).
+    virtual bool ask_delete_games(const DeleteDialogText& /*text*/) { return false; }
+    // The properties window of a game, modal.
+    virtual void show_game_properties(const GameProperties& /*properties*/) {}
     // The grid layout, kept in a file under a name.
     virtual void restore_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
     virtual void save_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}

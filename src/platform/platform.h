@@ -187,6 +187,15 @@ struct FileStatus {
     std::tm modified{};
 };
 std::optional<FileStatus> file_status(const std::string& path);
+// The file at exactly `path` opened for reading only, its size and
+// last-write time read from the open handle. `error` is 0 when it opened,
+// else the failure's number as Windows gives it: 2 not found, 3 folder not
+// found, 5 access denied (also a folder), 32 in use; another errno as it is.
+struct OpenedFileStatus {
+    FileStatus status;
+    int error = 0;
+};
+OpenedFileStatus open_file_status(const std::string& path);
 
 // --- Processes and the desktop shell ---
 

@@ -589,6 +589,57 @@ std::optional<FileStatus> file_status(const std::string& path) {
     return fs;
 }
 
+OpenedFileStatus open_file_status(const std::string& path) {
+    OpenedFileStatus out;
+    if (path.empty()) {
+        out.error = 2;
+        return out;
+    }
+    if (faults::opening_fails(path)) {
+        out.error = 5;
+        return out;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        switch (errno) {
+            case ENOENT:
+                out.error = 2;
+                break;
+            case ENOTDIR:
+                out.error = 3;
+                break;
+            case EACCES:
+            case EPERM:
+            case EISDIR:
+                out.error = 5;
+                break;
+            case ETXTBSY:
+            case EBUSY:
+                out.error = 32;
+                break;
+            default:
+                out.error = errno;
+                break;
+        }
+        return out;
+    }
+    struct stat st;
+    const int statError = ::fstat(fd, &st) == 0 ? 0 : (errno != 0 ? errno : 5);
+    ::close(fd);
+    if (statError != 0) {
+        out.error = statError;
+        return out;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        out.error = 5;
+        return out;
+    }
+    out.status.size = static_cast<std::uint64_t>(st.st_size);
+    const time_t t = st.st_mtime;
+    if (!::localtime_r(&t, &out.status.modified)) out.status.modified = std::tm{};
+    return out;
+}
+
 std::optional<FileStamp> file_stamp(const std::string& path) {
     struct stat st;
     if (path.empty() || !stat_path(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;

@@ -139,6 +139,9 @@ bool is_executable_file(const std::string&) {
 std::optional<FileStatus> file_status(const std::string&) {
     unsupported("file_status");
 }
+OpenedFileStatus open_file_status(const std::string&) {
+    unsupported("open_file_status");
+}
 std::optional<FileStamp> file_stamp(const std::string&) {
     unsupported("file_stamp");
 }

@@ -1,7 +1,8 @@
 #include "ui/game_grid_proxy.h"
 
 #include <algorithm>
-#include <numeric>
+
+#include "frontend/grid_row_order.h"
 
 namespace tav {
 
@@ -134,18 +135,9 @@ void GameGridProxy::rebuild() {
         return v && v->size() == count;
     };
 
-    std::vector<int> order;
     const auto sortValues = sortColumn_ >= 0 ? values(sortColumn_) : nullptr;
-    if (usable(sortValues)) {
-        const std::vector<std::int32_t> desc = sortOrder_ == Qt::DescendingOrder
-                                                   ? descending_order(*sortValues)
-                                                   : std::vector<std::int32_t>();
-        const auto& src = sortOrder_ == Qt::DescendingOrder ? desc : sortValues->ascending;
-        order.assign(src.begin(), src.end());
-    } else {
-        order.resize(count);
-        std::iota(order.begin(), order.end(), 0);
-    }
+    std::vector<int> order = sorted_rows(count, usable(sortValues) ? sortValues.get() : nullptr,
+                                         sortOrder_ == Qt::DescendingOrder);
 
     if (!filterText_.isEmpty()) {
         const auto filterValues = filterMatchesNothing_ ? nullptr : values(filterColumn_);
@@ -162,37 +154,16 @@ void GameGridProxy::rebuild() {
 
     const auto groupValues = groupColumn_ >= 0 ? values(groupColumn_) : nullptr;
     if (groupColumn_ >= 0 && usable(groupValues)) {
-        // A counting sort by the group's rank keeps the sorted order inside
-        // each group.
-        const auto& rank = groupValues->rank;
-        std::vector<int> start(groupValues->distinct + 1, 0);
-        for (int p : order) ++start[rank[static_cast<std::size_t>(p)] + 1];
-        std::vector<int> sizes(groupValues->distinct);
-        for (std::uint32_t r = 0; r < groupValues->distinct; ++r) {
-            sizes[r] = start[r + 1];
-            start[r + 1] += start[r];
-        }
-        rows_.resize(order.size());
-        std::vector<int> next(start.begin(), start.end() - 1);
-        for (int p : order)
-            rows_[static_cast<std::size_t>(next[rank[static_cast<std::size_t>(p)]]++)] = p;
         // Groups follow the grouping column's order; the other way round when
         // the grid is sorted by that column descending.
         const bool descending = sortColumn_ == groupColumn_ && sortOrder_ == Qt::DescendingOrder;
+        std::vector<RowGroup> groups;
+        rows_ = grouped_rows(order, *groupValues, descending, groups);
         groupOfRank_.assign(groupValues->distinct, -1);
-        std::vector<int> reordered;
-        if (descending) reordered.reserve(rows_.size());
-        for (std::uint32_t i = 0; i < groupValues->distinct; ++i) {
-            const std::uint32_t r = descending ? groupValues->distinct - 1 - i : i;
-            if (sizes[r] == 0) continue;
-            groupOfRank_[r] = static_cast<int>(groups_.size());
-            const int first = descending ? static_cast<int>(reordered.size()) : start[r];
-            groups_.push_back({first, sizes[r], r});
-            if (descending)
-                reordered.insert(reordered.end(), rows_.begin() + start[r],
-                                 rows_.begin() + start[r] + sizes[r]);
+        for (const RowGroup& g : groups) {
+            groupOfRank_[g.rank] = static_cast<int>(groups_.size());
+            groups_.push_back({g.first, g.count, g.rank});
         }
-        if (descending) rows_.swap(reordered);
     } else {
         rows_.swap(order);
     }

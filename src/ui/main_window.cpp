@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,13 +22,17 @@
 #include "config/settings.h"
 #include "frontend/startup.h"
 #include "info/screenshots.h"
+#include "ui/copy_form.h"
+#include "ui/delete_form.h"
 #include "ui/edit_form.h"
 #include "ui/game_grid.h"
+#include "ui/game_grid_proxy.h"
 #include "ui/image_button.h"
 #include "ui/import_form.h"
 #include "ui/launch_qt.h"
 #include "ui/magnifier.h"
 #include "ui/picture_box.h"
+#include "ui/props_form.h"
 #include "ui/qt_text.h"
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
@@ -231,8 +236,7 @@ void TmainForm::build_controls() {
     connect(grid_, &GameGrid::selectionRefreshRequested, this,
             &TmainForm::request_selection_refresh);
     connect(grid_, &GameGrid::playRequested, this, &TmainForm::play_current_game);
-    // "Delete Selected Games" arrives with the delete tool.
-    connect(grid_, &GameGrid::deleteRequested, this, [] {});
+    connect(grid_, &GameGrid::deleteRequested, this, &TmainForm::deleteClick);
     connect(grid_, &GameGrid::contextMenuRequested, this, &TmainForm::show_game_context_menu);
     connect(picture_, &PictureBox::clicked, this, &TmainForm::play_current_game);
     connect(picture_, &PictureBox::contextMenuRequested, this, &TmainForm::show_game_context_menu);
@@ -341,10 +345,10 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     menu->setDefaultAction(play);
     add(menu.get(), "Game Options", [this] { gameOptionsClick(); });
     // The tools without a command here arrive with later work.
-    add(menu.get(), "Game Properties", nullptr);
+    add(menu.get(), "Game Properties", [this] { propertiesClick(); });
     add(menu.get(), "Edit Game Details", [this] { editClick(); });
-    add(menu.get(), "Copy Selected Games To Another Folder", nullptr);
-    add(menu.get(), "Delete Selected Games", nullptr);
+    add(menu.get(), "Copy Selected Games To Another Folder", [this] { copyClick(); });
+    add(menu.get(), "Delete Selected Games", [this] { deleteClick(); });
     add(menu.get(), "Copy Game Screenshot Info to Clipboard", [this] { panel_->copy_location(); });
     add(menu.get(), "Copy game run parameters to Clipboard", [this] {
         if (const auto text = frontend_->selected_game_run_parameters())
@@ -356,8 +360,10 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     add(menu.get(), "Refresh Game List", [this] { refreshClick(); });
     add(menu.get(), "Edit Game Display Grid Columns", nullptr);
     QMenu* exportMenu = menu->addMenu("Export Game Display Grid Data or Game Info Files");
-    add(exportMenu, "Export Game Display Grid data to text, csv, Excel, HTML or XML file", nullptr);
-    add(exportMenu, "Create gameinfo.dat game info file for this emulator", nullptr);
+    add(exportMenu, "Export Game Display Grid data to text, csv, Excel, HTML or XML file",
+        [this] { exportClick(); });
+    add(exportMenu, "Create gameinfo.dat game info file for this emulator",
+        [this] { makeGameinfoClick(); });
     add(menu.get(), "Import Additional Game Data", [this] { importClick(); });
     QMenu* explore = menu->addMenu("Explore Tavrin.exe Folders");
     for (ExploreItem item :
@@ -397,9 +403,36 @@ void TmainForm::importClick() {
     frontend_->import_game_data();
 }
 
+void TmainForm::propertiesClick() {
+    if (state_ != State::Ready) return;
+    frontend_->show_selected_game_properties();
+}
+
 void TmainForm::editClick() {
     if (state_ != State::Ready) return;
     frontend_->edit_selected_game();
+}
+
+void TmainForm::exportClick() {
+    if (state_ != State::Ready) return;
+    frontend_->export_grid();
+}
+
+void TmainForm::makeGameinfoClick() {
+    if (state_ != State::Ready) return;
+    frontend_->create_selected_emulator_gameinfo_file();
+}
+
+void TmainForm::copyClick() {
+    if (state_ != State::Ready) return;
+    frontend_->copy_selected_games();
+    grid_->setFocus();
+}
+
+void TmainForm::deleteClick() {
+    if (state_ != State::Ready) return;
+    frontend_->delete_selected_games();
+    grid_->setFocus();
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -542,6 +575,10 @@ int TmainForm::selected_game() const {
     return grid_->current_table_position();
 }
 
+std::vector<int> TmainForm::selected_games() const {
+    return grid_->selected_table_positions();
+}
+
 void TmainForm::show_splash(bool shown) {
     if (shown)
         splash_->begin();
@@ -570,6 +607,52 @@ std::optional<ImportRequest> TmainForm::ask_import_file() {
 std::optional<GameEdit> TmainForm::ask_game_edit(const GameRow& game) {
     TeditForm dialog(game, this);
     return dialog.ask();
+}
+
+std::optional<ExportRequest> TmainForm::ask_export_file(const std::string& folder) {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The type's ending is appended whatever is typed: no default suffix.
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    QStringList filters;
+    for (const ExportTypeInfo& info : export_types()) filters << QString::fromLatin1(info.filter);
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.selectFile("Games_List");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));
+    ExportRequest request;
+    request.file = dialog.selectedFiles().front().toStdString();
+    request.type = index < export_types().size() ? export_types()[index].type : ExportType::Text;
+    return request;
+}
+
+std::optional<ExportView> TmainForm::shown_grid_view() {
+    ExportView view;
+    for (GridColumn column : grid_->column_order()) {
+        if (!grid_->column_shown(column)) continue;
+        const GridColumnInfo& info = grid_column_info(column);
+        view.columns.push_back({info.field, info.caption});
+    }
+    // The rows the grid shows, in its order, groups expanded.
+    view.rows = grid_->proxy()->positions_in_view_order();
+    return view;
+}
+
+std::optional<std::string> TmainForm::ask_copy_folder(const std::string& folder) {
+    TCopyForm dialog(ctx_, folder, this);
+    return dialog.ask();
+}
+
+bool TmainForm::ask_delete_games(const DeleteDialogText& text) {
+    TDeleteForm dialog(ctx_, text, this);
+    return dialog.ask();
+}
+
+void TmainForm::show_game_properties(const GameProperties& properties) {
+    TpropsForm dialog(properties, this);
+    dialog.exec();
 }
 
 void TmainForm::restore_grid_layout(const std::string& file, const std::string& name) {

@@ -57,9 +57,17 @@ public:
     // The Refresh command: the refresh dialog, the emulator scan when asked
     // for, then the game scan.
     void refreshClick();
-    // The context menu's "Import Additional Game Data" and "Edit Game Details".
+    // The context menu's "Import Additional Game Data", "Edit Game Details"
+    // and "Game Properties".
     void importClick();
     void editClick();
+    // The context menu's export entries: the grid's export and "Create
+    // gameinfo.dat game info file for this emulator".
+    void exportClick();
+    void makeGameinfoClick();
+    void copyClick();
+    void deleteClick();
+    void propertiesClick();
     // Shows the emulator scan dialog modally; true when a scan was started.
     bool show_emulator_scan_dialog(bool automatic);
 
@@ -89,12 +97,18 @@ public:
     void find_list_changed() override;
     void select_game(int position) override;
     int selected_game() const override;
+    std::vector<int> selected_games() const override;
     void show_splash(bool shown) override;
     Progress& splash() override;
     bool run_emulator_scan(bool automatic) override;
     RefreshChoice ask_refresh_choice() override;
     std::optional<ImportRequest> ask_import_file() override;
     std::optional<GameEdit> ask_game_edit(const GameRow& game) override;
+    std::optional<ExportRequest> ask_export_file(const std::string& folder) override;
+    std::optional<ExportView> shown_grid_view() override;
+    std::optional<std::string> ask_copy_folder(const std::string& folder) override;
+    bool ask_delete_games(const DeleteDialogText& text) override;
+    void show_game_properties(const GameProperties& properties) override;
     void restore_grid_layout(const std::string& file, const std::string& name) override;
     void save_grid_layout(const std::string& file, const std::string& name) override;
     void forget_pictures() override;
