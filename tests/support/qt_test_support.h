@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -39,6 +41,13 @@ void when_shown(std::function<void(W*)> act, int timeoutMs = 30000) {
         }
     });
     timer->start();
+}
+
+// Types a name into a file dialog's name box, as a user does. selectFile()
+// is no stand-in: once the box has focus it changes only the folder.
+inline void type_file_name(QFileDialog* dialog, const std::string& name) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (edit) edit->setText(QString::fromStdString(name));
 }
 
 }  // namespace tav::test

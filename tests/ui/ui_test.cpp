@@ -172,7 +172,7 @@ TEST(QtDialogsTest, ChosenFolderEndsWithASeparator) {
     root.mkdir("roms");
     QtDialogs dialogs;
     when_shown<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(QString::fromStdString(root.path() + "roms"));
+        test::type_file_name(d, root.path() + "roms");
         static_cast<QDialog*>(d)->accept();
     });
     auto chosen = dialogs.pick_folder("ROM folder", root.path());

@@ -62,7 +62,7 @@ TEST_F(MainWindowExportTest, TheGridAsShownIsWrittenWithTheChosenTypesEnding) {
                   (QStringList{"Text File (*.txt)", "Comma Separated Values (*.csv)",
                                "HTML (*.htm)", "XML (*.xml)", "Excel Spreadsheet (*.xls)"}));
         dialog->selectNameFilter("Comma Separated Values (*.csv)");
-        dialog->selectFile(QString::fromStdString(chosen));
+        test::type_file_name(dialog, chosen);
         static_cast<QDialog*>(dialog)->accept();
     });
     trigger("Export Game Display Grid data to text, csv, Excel, HTML or XML file");
