@@ -40,6 +40,10 @@ struct GameArgs {
 };
 // nullopt with the reason in `why` when they do not fit.
 std::optional<GameArgs> parse_game_args(const Args& args, std::string& why);
+// The first row of `gameFile` (of `emulator` when not empty): an exact name
+// first, else one that differs only in letter case. nullopt when none.
+std::optional<int> find_game_row(const GameTable& table, const std::string& gameFile,
+                                 const std::string& emulator);
 // The front end started with the game selected, its MAME options in
 // memory. Null (reason on stderr) when something is missing.
 std::unique_ptr<Session> open_on_game(Context& ctx, const char* command, const GameArgs& game);

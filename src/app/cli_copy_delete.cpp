@@ -53,23 +53,12 @@ bool parse(const Args& args, bool withTarget, GamesArgs& out, std::string& why) 
     return why.empty();
 }
 
-// The first row of each game (and emulator): an exact name first, else one
-// that differs only in letter case. False (with the game) when one is missing.
+// The first row of each game (and emulator). False (with the game) when one
+// is missing.
 bool find_games(const GameTable& table, const GamesArgs& games, std::vector<int>& positions,
                 std::string& missing) {
-    const std::string emulator = trim(games.emulator);
     for (const std::string& file : games.files) {
-        const std::string wanted = trim(file);
-        std::optional<int> found;
-        for (const bool exact : {true, false}) {
-            for (int i = 0; i < table.row_count() && !found; ++i) {
-                const GameRow& row = table.row_at(i).game;
-                const std::string name = trim(row.romname.view());
-                if (exact ? name != wanted : !equals_ignore_case(name, wanted)) continue;
-                if (!emulator.empty() && trim(row.emuname.view()) != emulator) continue;
-                found = i;
-            }
-        }
+        const std::optional<int> found = find_game_row(table, file, games.emulator);
         if (!found) {
             missing = file;
             return false;

@@ -25,24 +25,23 @@ int usage_error(const char* command, const std::string& why) {
     return 2;
 }
 
-// The first row of the game (and emulator): an exact name first, else one
-// that differs only in letter case. nullopt when none.
-std::optional<int> find_game(const GameTable& table, const GameArgs& game) {
-    const std::string wanted = trim(game.gameFile);
-    const std::string emulator = trim(game.emulator);
+}  // namespace
+
+std::optional<int> find_game_row(const GameTable& table, const std::string& gameFile,
+                                 const std::string& emulator) {
+    const std::string wanted = trim(gameFile);
+    const std::string only = trim(emulator);
     for (const bool exact : {true, false}) {
         for (int i = 0; i < table.row_count(); ++i) {
             const GameRow& row = table.row_at(i).game;
             const std::string name = trim(row.romname.view());
             if (exact ? name != wanted : !equals_ignore_case(name, wanted)) continue;
-            if (!emulator.empty() && trim(row.emuname.view()) != emulator) continue;
+            if (!only.empty() && trim(row.emuname.view()) != only) continue;
             return i;
         }
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<GameArgs> parse_game_args(const Args& args, std::string& why) {
     GameArgs out;
@@ -70,7 +69,7 @@ std::optional<GameArgs> parse_game_args(const Args& args, std::string& why) {
 std::unique_ptr<Session> open_on_game(Context& ctx, const char* command, const GameArgs& game) {
     auto session = start_up(ctx, Frontend::Stage::Catalogue);
     if (!session) return nullptr;
-    const auto position = find_game(*session->frontend.table(), game);
+    const auto position = find_game_row(*session->frontend.table(), game.gameFile, game.emulator);
     if (!position) {
         std::cerr << "tavrin-cli " << command << ": no game " << game.gameFile
                   << (game.emulator.empty() ? "" : " of " + game.emulator) << " in the catalogue\n";

@@ -41,24 +41,6 @@ std::string refusal(const Context& ctx, const Session& session) {
     return {};
 }
 
-// The first row of the game (and emulator): an exact name first, else one
-// that differs only in letter case.
-std::optional<int> find_game(const GameTable& table, const std::string& gameFile,
-                             const std::string& emulatorDescription) {
-    const std::string wanted = trim(gameFile);
-    const std::string emulator = trim(emulatorDescription);
-    for (const bool exact : {true, false}) {
-        for (int i = 0; i < table.row_count(); ++i) {
-            const GameRow& row = table.row_at(i).game;
-            const std::string name = trim(row.romname.view());
-            if (exact ? name != wanted : !equals_ignore_case(name, wanted)) continue;
-            if (!emulator.empty() && trim(row.emuname.view()) != emulator) continue;
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 // FIELD=VALUE into the edit; false (with the reason) for an unknown field or a mark not Y or N.
 bool set_field(GameEdit& edit, const std::string& arg, std::string& why) {
     const std::size_t eq = arg.find('=');
@@ -146,7 +128,7 @@ int cmd_edit(Context& ctx, const Args& args) {
         std::cerr << "tavrin-cli edit: " << why << '\n';
         return 1;
     }
-    const auto position = find_game(*session->frontend.table(), gameFile, emulator);
+    const auto position = find_game_row(*session->frontend.table(), gameFile, emulator);
     if (!position) {
         std::cerr << "tavrin-cli edit: no game " << gameFile
                   << (emulator.empty() ? "" : " of " + emulator) << " in the catalogue\n";
