@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,6 +378,15 @@ void EmulatorPage::ignore_next_key() {
     if (ignoreNextKey_) return;
     ignoreNextKey_ = true;
     qApp->installEventFilter(this);
+}
+
+// A key typed after the page was closed or left belongs to something else.
+void EmulatorPage::hideEvent(QHideEvent* event) {
+    if (ignoreNextKey_) {
+        ignoreNextKey_ = false;
+        qApp->removeEventFilter(this);
+    }
+    QWidget::hideEvent(event);
 }
 
 // --- folders ---

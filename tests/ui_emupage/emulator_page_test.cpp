@@ -324,6 +324,24 @@ TEST_F(EmulatorPageTest, TheKeyAfterTheFolderListIsIgnored) {
     page->description()->end(false);
     QTest::keyClicks(page->description(), "xy");
     EXPECT_EQ(page->description()->text(), "NESy");
+    QTest::keyClicks(page->description(), "z");
+    EXPECT_EQ(page->description()->text(), "NESyz");
+}
+
+TEST_F(EmulatorPageTest, AClosedPageIgnoresNoKeyWhenItShowsAgain) {
+    open({nes()});
+    test::when_shown<TfolderselForm>(
+        [](TfolderselForm* form) { QTest::mouseClick(form->cancelButton(), Qt::LeftButton); });
+    QTest::mouseClick(page->gameFoldersButton(), Qt::LeftButton);
+    window->hide();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    page->description()->setFocus(Qt::MouseFocusReason);
+    page->description()->end(false);
+    QTest::keyClicks(page->description(), "xy");
+    EXPECT_EQ(page->description()->text(), "NESxy");
 }
 
 TEST_F(EmulatorPageTest, AddAndDeleteFollowTheRegistryRules) {
