@@ -24,6 +24,16 @@
 namespace tav::ui {
 namespace {
 
+// The recording dialogs, also noting where each folder picker opened.
+struct PageDialogs : test::RecordingDialogs {
+    std::optional<std::string> pick_folder(const std::string& title,
+                                           const std::string& initialFolder) override {
+        pickers.push_back({title, initialFolder});
+        return RecordingDialogs::pick_folder(title, initialFolder);
+    }
+    std::vector<std::pair<std::string, std::string>> pickers;  // title, start folder
+};
+
 // A program folder with one working emulator on disk (EMUS/NES/fceu.exe and
 // a game in EMUS/NES/ROMS/), and the page in a plain window of its own with
 // a field after it to Tab into, live as the options dialog makes it.
@@ -33,6 +43,7 @@ protected:
         folder.write("EMUS/NES/fceu.exe", "");
         folder.write("EMUS/NES/ROMS/mario.nes", "");
         folder.mkdir("TAVCFG");
+        ctx = std::make_unique<Context>(folder.path(), pageDialogs, progress);
         actions.makeGameinfo = [this](const std::string& d) { gameinfoFor.push_back(d); };
         actions.createMameGameList = [this](int n) { mameListFor.push_back(n); };
         actions.verifyMameRoms = [this](int n) { verifyFor.push_back(n); };
@@ -75,7 +86,7 @@ protected:
 
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const auto& s : dialogs.shown) out.push_back(s.text);
+        for (const auto& s : pageDialogs.shown) out.push_back(s.text);
         return out;
     }
     std::vector<eemurec>& records() { return ctx->registry.emurecarray; }
@@ -90,6 +101,7 @@ protected:
         ASSERT_TRUE(table->insert(1, row));
     }
 
+    PageDialogs pageDialogs;
     OptionsDialogState state;
     EmulatorPageActions actions;
     std::vector<std::string> gameinfoFor;
@@ -179,7 +191,7 @@ TEST_F(EmulatorPageTest, AnotherRecordsDescriptionIsRefusedTheRecordsOwnIsNot) {
     EXPECT_TRUE(page->description()->hasFocus());
 
     // Back to its own description: leaving the field says nothing.
-    dialogs.shown.clear();
+    pageDialogs.shown.clear();
     retype(page->description(), "SNES");
     leave(page->description());
     EXPECT_TRUE(texts().empty());
@@ -201,7 +213,7 @@ TEST_F(EmulatorPageTest, EmptyingTheProgramNameOfAnActiveRecordMakesItInactive) 
 
     // Leaving the next field finds it inactive already: nothing more to say.
     leave(QApplication::focusWidget());
-    EXPECT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(pageDialogs.shown.size(), 1U);
 }
 
 TEST_F(EmulatorPageTest, MovingToTheNextRecordAndBackKeepsTheEdits) {
@@ -232,6 +244,61 @@ TEST_F(EmulatorPageTest, MovingToTheNextRecordAndBackKeepsTheEdits) {
     EXPECT_EQ(state.currentRecord, 0);
     EXPECT_TRUE(state.emulatorPageLive);
     EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(EmulatorPageTest, EditsOfWhatTheScanReadsAskForARescan) {
+    open({nes()});
+    EXPECT_FALSE(state.emulatorChanged);  // showing a record is no edit
+    retype(page->batchFolder(), "BAT");
+    page->overrideBatchFiles()->click();
+    EXPECT_FALSE(state.emulatorChanged);
+    retype(page->extensions(), "*.nes;*.zip");
+    EXPECT_TRUE(state.emulatorChanged);
+
+    // While the dialog fills the controls nothing counts.
+    state.emulatorChanged = false;
+    state.loading = true;
+    retype(page->programFile(), "other.exe");
+    leave(page->programFile());
+    state.loading = false;
+    EXPECT_FALSE(state.emulatorChanged);
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(EmulatorPageTest, FolderButtonsOpenAtTheFieldsFolderAndStoreItProgramRelative) {
+    folder.mkdir("BAT");
+    folder.write("EMUS/SNES/snes9x.exe", "");
+    open({nes()});
+
+    // The batch folder is empty: the picker opens at the program folder field's folder.
+    pageDialogs.folders = {ctx->programFolder + "BAT"};
+    QTest::mouseClick(page->batchFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(page->batchFolder()->text(), "BAT/");
+    pageDialogs.folders = {std::nullopt};
+    QTest::mouseClick(page->batchFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(page->batchFolder()->text(), "BAT/");  // cancelled: unchanged
+
+    // A new program folder without the program in it: the record becomes inactive.
+    pageDialogs.folders = {ctx->programFolder + "EMUS/SNES/"};
+    QTest::mouseClick(page->programFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(page->programFolder()->text(), "EMUS/SNES/");
+    EXPECT_EQ(page->status()->currentText(), "Inactive");
+    EXPECT_EQ(texts().size(), 1U);
+    EXPECT_TRUE(state.emulatorChanged);
+
+    // An empty field opens at the program folder.
+    retype(page->programFolder(), "");
+    pageDialogs.folders = {std::nullopt};
+    QTest::mouseClick(page->programFolderButton(), Qt::LeftButton);
+
+    ASSERT_EQ(pageDialogs.pickers.size(), 4U);
+    EXPECT_EQ(pageDialogs.pickers[0],
+              std::make_pair(std::string("Select the Game Batch File Folder"),
+                             ctx->programFolder + "EMUS/NES/"));
+    EXPECT_EQ(pageDialogs.pickers[1].second, ctx->programFolder + "BAT/");
+    EXPECT_EQ(pageDialogs.pickers[2], std::make_pair(std::string("Select the EMU Program Folder"),
+                                                     ctx->programFolder + "EMUS/NES/"));
+    EXPECT_EQ(pageDialogs.pickers[3].second, ctx->programFolder);
 }
 
 TEST_F(EmulatorPageTest, AMameRecordShowsTheMameToolsInsteadOfTheParameters) {
@@ -291,7 +358,7 @@ TEST_F(EmulatorPageTest, AGameFolderAddedThroughTheFolderListReachesTheRecord) {
     rec.gamefolders.clear();
     rec.status = "N";
     open({rec});
-    dialogs.folders.push_back(ctx->programFolder + "EMUS/NES/ROMS");
+    pageDialogs.folders.push_back(ctx->programFolder + "EMUS/NES/ROMS");
     std::string caption;
     test::when_shown<TfolderselForm>([&caption](TfolderselForm* form) {
         caption = form->windowTitle().toStdString();
@@ -357,9 +424,9 @@ TEST_F(EmulatorPageTest, AddAndDeleteFollowTheRegistryRules) {
                                                 "this one before adding another."});
     EXPECT_EQ(records().size(), 2U);
 
-    dialogs.shown.clear();
+    pageDialogs.shown.clear();
     QTest::mouseClick(page->firstButton(), Qt::LeftButton);
-    dialogs.answers = {Answer::Yes};
+    pageDialogs.answers = {Answer::Yes};
     QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(texts(), std::vector<std::string>{
                            "Are you sure that you want to delete this Emulator's settings?"});
