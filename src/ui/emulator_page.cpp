@@ -333,8 +333,17 @@ void EmulatorPage::statusChanged() {
     }
     // Either way the record's games come or go at the next scan.
     state_.emulatorChanged = true;
-    if (status_->currentIndex() == kActive && !may_activate(ctx_, fields())) set_active(false);
+    if (status_->currentIndex() == kActive && !may_activate(ctx_, fields())) {
+        set_active(false);
+        take_back_activation();
+    }
     follow_status();
+}
+
+// A message window that closes leaves no window active unless a window
+// manager hands the activation back; the user's cursor must not be lost.
+void EmulatorPage::take_back_activation() {
+    if (isVisible() && !window()->isActiveWindow()) window()->activateWindow();
 }
 
 void EmulatorPage::run_field_check() {
@@ -347,6 +356,7 @@ void EmulatorPage::run_field_check() {
         set_active(false);
     }
     if (outcome.refocusDescription) description_->setFocus(Qt::OtherFocusReason);
+    if (outcome.refocusDescription || outcome.deactivated) take_back_activation();
     follow_status();
     checking_ = false;
 }

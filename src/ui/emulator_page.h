@@ -109,6 +109,7 @@ private:
     void move_to(int position);
     void statusChanged();
     void run_field_check();
+    void take_back_activation();
     void edit_folder_list(FolderListMode mode, QComboBox* box);
     void pick_folder(QLineEdit* field, const std::string& title, const std::string& fallback);
     void ignore_next_key();

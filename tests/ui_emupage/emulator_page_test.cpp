@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "config/registry.h"
 #include "support/qt_test_support.h"
 #include "ui/folder_sel_form.h"
+#include "ui/qt_dialogs.h"
 
 namespace tav::ui {
 namespace {
@@ -179,6 +181,42 @@ TEST_F(EmulatorPageTest, TheReservedDescriptionKeepsTheFocus) {
                                        "program for it's own purposes,\nplease use a different "
                                        "description."});
     EXPECT_TRUE(page->description()->hasFocus());
+}
+
+// Real message windows take the activation while they are open; when one
+// closes, the cursor is where the page put it: back in a refused
+// description, or in the field the user moved to.
+TEST_F(EmulatorPageTest, AfterAMessageWindowTheCursorIsWhereThePagePutIt) {
+    QtDialogs windows;
+    ctx = std::make_unique<Context>(folder.path(), windows, progress);
+    open({nes()});
+    std::vector<std::string> boxes;
+    auto answer = [&boxes](QMessageBox* box) {
+        boxes.push_back(box->text().toStdString());
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+
+    test::when_shown<QMessageBox>(answer);
+    retype(page->description(), "Mame");
+    leave(page->description());
+    EXPECT_TRUE(test::wait_for([&] { return page->description()->hasFocus(); }));
+    EXPECT_EQ(boxes, std::vector<std::string>{reserved_description_message()});
+
+    test::when_shown<QMessageBox>(answer);
+    retype(page->description(), "NES");
+    retype(page->programFile(), "");
+    leave(page->programFile());
+    EXPECT_TRUE(test::wait_for([&] { return page->programFolder()->hasFocus(); }));
+    EXPECT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes.back(), deactivation_message());
+
+    test::when_shown<QMessageBox>(answer);
+    page->status()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(page->status(), Qt::Key_Up);
+    EXPECT_TRUE(test::wait_for([&] { return page->status()->hasFocus(); }));
+    EXPECT_EQ(boxes.size(), 3U);
+    EXPECT_EQ(page->status()->currentText(), "Inactive");
+    window.reset();
 }
 
 TEST_F(EmulatorPageTest, AnotherRecordsDescriptionIsRefusedTheRecordsOwnIsNot) {
