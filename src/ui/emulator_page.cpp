@@ -321,7 +321,10 @@ void EmulatorPage::makeGameinfoClick() {
     // Only this record's file is wanted; the creation writes it, asking
     // before it replaces one.
     save_other_emu_settings(ctx_);
-    if (actions_.makeGameinfo) actions_.makeGameinfo(trim(from_qstring(description_->text())));
+    // The description as stored, which the creation looks up.
+    const auto& records = ctx_.registry.emurecarray;
+    if (actions_.makeGameinfo && state_.currentRecord < static_cast<int>(records.size()))
+        actions_.makeGameinfo(records[static_cast<std::size_t>(state_.currentRecord)].description);
 }
 
 // --- status and the field check ---

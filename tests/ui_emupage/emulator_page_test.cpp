@@ -380,6 +380,13 @@ TEST_F(EmulatorPageTest, MakeGameinfoFileSavesTheRecordFirstAndFollowsTheStatus)
     ASSERT_EQ(records().size(), 1U);
     EXPECT_EQ(records()[0].description, "Nintendo");
     EXPECT_EQ(records()[0].status, "Y");
+
+    // A description past its capacity is looked up as it is stored.
+    retype(page->description(), QString(kDescriptionCapacity + 10, 'N'));
+    QTest::mouseClick(page->makeGameinfoButton(), Qt::LeftButton);
+    ASSERT_EQ(gameinfoFor.size(), 2U);
+    EXPECT_EQ(gameinfoFor[1], std::string(kDescriptionCapacity, 'N'));
+    EXPECT_EQ(find_emulator(*ctx, gameinfoFor[1]), 1);
 }
 
 TEST_F(EmulatorPageTest, MakeGameinfoFileDoesNothingWithoutGames) {
