@@ -176,7 +176,8 @@ bool may_activate(Context& ctx, const EmulatorPageFields& page) {
 
 DescriptionProblem description_problem(const Context& ctx, std::string_view description,
                                        int number) {
-    const std::string wanted = upper(trim(description));
+    // Compared as it would be stored.
+    const std::string wanted = upper(one_line(description, kDescriptionCapacity));
     if (wanted == "MAME") return DescriptionProblem::Reserved;
     // A blank description is validate_emulator's "D", not a duplicate.
     if (wanted.empty()) return DescriptionProblem::None;

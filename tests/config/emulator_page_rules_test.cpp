@@ -271,8 +271,9 @@ TEST_F(EmulatorPage, MayActivateShowsWhatPreventsIt) {
 }
 
 TEST_F(EmulatorPage, DescriptionProblems) {
-    records() = {emulator_record_from_page(*ctx, nes()), eemurec{}};
+    records() = {emulator_record_from_page(*ctx, nes()), eemurec{}, eemurec{}};
     records()[1].description = " Sega Genesis ";
+    records()[2].description = std::string(kDescriptionCapacity, 'x');
     struct Case {
         std::string description;
         int number;
@@ -286,8 +287,11 @@ TEST_F(EmulatorPage, DescriptionProblems) {
         {"SEGA GENESIS  ", 1, DescriptionProblem::Duplicate},
         {"Sega Genesis", 2, DescriptionProblem::None},  // the record's own
         {"NES", 1, DescriptionProblem::None},
-        {"nes", 3, DescriptionProblem::Duplicate},  // a new record past the end
+        {"nes", 4, DescriptionProblem::Duplicate},  // a new record past the end
         {"   ", 1, DescriptionProblem::None},
+        // Compared as it would be stored: cut to its capacity.
+        {std::string(kDescriptionCapacity + 5, 'x'), 1, DescriptionProblem::Duplicate},
+        {std::string(kDescriptionCapacity + 5, 'x'), 3, DescriptionProblem::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(description_problem(*ctx, c.description, c.number), c.expected)
