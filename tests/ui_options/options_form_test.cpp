@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,14 +63,24 @@ W* control(QWidget* root, const char* text) {
     return nullptr;
 }
 
-// The text field captioned `caption` on its page.
-QLineEdit* field(QWidget* root, const char* caption) {
-    for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
-        auto* form = qobject_cast<QFormLayout*>(edit->parentWidget()->layout());
-        auto* label = form ? qobject_cast<QLabel*>(form->labelForField(edit)) : nullptr;
-        if (label && label->text() == QString::fromLatin1(caption)) return edit;
-    }
+// The control beside the label `caption` on its page.
+QWidget* row_of(QWidget* root, const char* caption) {
+    for (QFormLayout* form : root->findChildren<QFormLayout*>())
+        for (int r = 0; r < form->rowCount(); ++r) {
+            QLayoutItem* label = form->itemAt(r, QFormLayout::LabelRole);
+            QLayoutItem* beside = form->itemAt(r, QFormLayout::FieldRole);
+            auto* text = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            if (text && beside && text->text() == QString::fromLatin1(caption))
+                return beside->widget();
+        }
+    ADD_FAILURE() << "no row " << caption;
     return nullptr;
+}
+
+QLineEdit* field(QWidget* root, const char* caption) {
+    QWidget* row = row_of(root, caption);
+    if (auto* edit = qobject_cast<QLineEdit*>(row)) return edit;
+    return row ? row->findChild<QLineEdit*>() : nullptr;
 }
 
 // Clicks a tab as the user does.
@@ -428,6 +439,34 @@ TEST_F(OptionsFormTest, GridColumnListAppliesTheTicks) {
     list->topLevelItem(0)->setCheckState(1, Qt::Unchecked);
     form->applyButton()->click();
     EXPECT_EQ(host.applied, (std::vector<bool>{false, true}));
+}
+
+TEST_F(OptionsFormTest, FolderAndFileButtonsFillTheirFields) {
+    folder.write("dats/history.dat", "history");
+    auto form = open({});
+    QLineEdit* hiscore = field(form.get(), "High Score Folder");
+    QLineEdit* history = field(form.get(), "History File");
+    ASSERT_TRUE(hiscore && history);
+    QPushButton* folderButton = row_of(form.get(), "High Score Folder")->findChild<QPushButton*>();
+    dialogs.folders = {folder.path() + "scores", std::nullopt};
+    folderButton->click();
+    EXPECT_EQ(hiscore->text(), "scores/");
+    folderButton->click();  // cancelled: the field keeps its folder
+    EXPECT_EQ(hiscore->text(), "scores/");
+
+    QString title;
+    when_shown<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        test::type_file_name(d, folder.path() + "dats/history.dat");
+        static_cast<QDialog*>(d)->accept();
+    });
+    row_of(form.get(), "History File")->findChild<QPushButton*>()->click();
+    EXPECT_EQ(title, "Select the History File");
+    EXPECT_EQ(history->text().toStdString(), folder.path() + "dats/history.dat");
+
+    form->applyButton()->click();
+    EXPECT_TRUE(has_line("TAVCFG/settings.txt", "5,scores/"));
+    EXPECT_TRUE(has_line("TAVCFG/settings.txt", "13,dats/history.dat"));
 }
 
 // Through the main window: its menu entry and its game options button.
