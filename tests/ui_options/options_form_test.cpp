@@ -499,6 +499,16 @@ TEST_F(MainWindowOptionsTest, GridColumnsEntryAndGameOptionsOpenTheDialog) {
         if (a->text() == "Edit Game Display Grid Columns") a->trigger();
     EXPECT_EQ(page, 0);
     EXPECT_FALSE(w.grid()->column_shown(GridColumn::year));
+    EXPECT_EQ(w.gameCountText(), "1 Games");
+
+    // A clone filter changed: Apply has the games scanned again at once.
+    folder.write("emu/gens/roms/columns.zip", "zip");
+    when_shown<ToptionsForm>([](ToptionsForm* f) {
+        control<QCheckBox>(f, "Show cloned M.A.M.E games?")->click();
+        f->applyButton()->click();
+    });
+    w.gameOptionsClick();
+    EXPECT_EQ(w.gameCountText(), "2 Games");
 
     w.select_game(0);
     QString caption;
