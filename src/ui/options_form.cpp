@@ -1,5 +1,6 @@
 #include "ui/options_form.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -684,11 +685,42 @@ void ToptionsForm::pick_file(QLineEdit* field, const QString& title) {
 void ToptionsForm::rom_folders_click() {
     TfolderselForm form(ctx_, FolderListMode::MameRomFolders, list_entries(romFolders_), {}, this);
     const auto applied = form.edit();
+    ignore_next_key();
     if (!applied) return;
     fill_list(romFolders_, *applied);
     state_.emulatorChanged = true;
     // Applied at once, the dialog staying open; the rescan rebuilds the catalogue.
     applyClick(false);
+}
+
+// The key that closed the folder list dialog may repeat into this window.
+void ToptionsForm::ignore_next_key() {
+    if (ignoreNextKey_) return;
+    ignoreNextKey_ = true;
+    qApp->installEventFilter(this);
+}
+
+void ToptionsForm::stop_ignoring_keys() {
+    if (!ignoreNextKey_) return;
+    ignoreNextKey_ = false;
+    qApp->removeEventFilter(this);
+}
+
+bool ToptionsForm::eventFilter(QObject* watched, QEvent* event) {
+    if (ignoreNextKey_ && event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            stop_ignoring_keys();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// A key typed after the dialog closed belongs to another window.
+void ToptionsForm::hideEvent(QHideEvent* event) {
+    stop_ignoring_keys();
+    QDialog::hideEvent(event);
 }
 
 // --- the program page's actions ---

@@ -69,6 +69,11 @@ public:
     // Cancel, "&Cancel" or Escape: nothing is written.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+public:
     // --- for tests ---
     QTabWidget* pages() const { return pages_; }
     QTabWidget* mameTabs() const { return mameTabs_; }
@@ -121,6 +126,8 @@ private:
     void pick_folder(QLineEdit* field);
     void pick_file(QLineEdit* field, const QString& title);
     void rom_folders_click();
+    void ignore_next_key();
+    void stop_ignoring_keys();
     void colour_click();
     void transparent_toggled(bool on);
 
@@ -143,6 +150,7 @@ private:
     int shownMameTab_ = 0;
     bool switching_ = false;  // a refused change is being undone
     bool closed_ = false;
+    bool ignoreNextKey_ = false;  // the key that closed the folder list dialog
     // The look at opening, back again after Cancel.
     bool openedTransparent_ = true;
     int openedColour_ = 0;

@@ -27,6 +27,7 @@
 #include "config/settings.h"
 #include "frontend/grid_columns.h"
 #include "support/qt_test_support.h"
+#include "ui/access_widgets.h"
 #include "ui/folder_sel_form.h"
 #include "ui/game_grid.h"
 #include "ui/main_window.h"
@@ -391,7 +392,11 @@ TEST_F(OptionsFormTest, MameRomFolderListAppliesAndRebuildsWithTheDialogOpen) {
     EXPECT_EQ(form->romFolderList()->item(0)->text(), "newroms/");
     EXPECT_TRUE(has_line("TAVCFG/settings.txt", "2,newroms/"));
     EXPECT_FALSE(form->state().emulatorChanged);
-    form->reject();
+    // The key that closed the folder list may repeat here: the next one is dropped.
+    QTest::keyClick(form->cancelButton(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    QTest::keyClick(form->cancelButton(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(host.scans, 1);  // the change is applied: Cancel has nothing to scan for
 }
 
@@ -425,6 +430,18 @@ TEST_F(OptionsFormTest, ProgramPageTakesEffectAtOnceAndCancelTakesItBack) {
     again->applyButton()->click();
     EXPECT_TRUE(has_line("TAVCFG/settings.txt", "46,N"));
     EXPECT_TRUE(has_line("TAVCFG/settings.txt", "48,0"));
+}
+
+TEST_F(OptionsFormTest, EscapeInThePasswordFieldsCancels) {
+    auto form = open({});
+    ui::PasswordFields* fields = form->findChild<ui::PasswordFields*>();
+    ASSERT_NE(fields, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    fields->passwordField()->setFocus();  // no password set: editing starts
+    ASSERT_TRUE(fields->confirmationField()->isVisibleTo(form.get()));
+    QTest::keyClick(fields->confirmationField(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(OptionsFormTest, GridColumnListAppliesTheTicks) {
