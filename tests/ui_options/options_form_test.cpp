@@ -487,19 +487,62 @@ TEST_F(OptionsFormTest, FolderAndFileButtonsFillTheirFields) {
 }
 
 // Through the main window: its menu entry and its game options button.
-using MainWindowOptionsTest = test::ProgramTest;
+class MainWindowOptionsTest : public test::ProgramTest {
+protected:
+    // A catalogue of one Gens game, and the window started over it.
+    void start(TmainForm& w) {
+        w.show();
+        ASSERT_TRUE(wait_for([&] { return w.state() != TmainForm::State::Loading; }));
+        ASSERT_EQ(w.state(), TmainForm::State::Ready);
+    }
+    void write_catalogue() {
+        folder.write("emu/gens/gens.exe", "exe");
+        folder.write("emu/gens/roms/sonic.zip", "zip");
+        ctx->registry.emurecarray = {
+            make_emulator("Gens", "emu/gens/", "gens.exe").games({"emu/gens/roms/"}, "*.zip")};
+        folder.mkdir("TAVCFG");
+        ASSERT_TRUE(save_other_emu_settings(*ctx));
+    }
+    void open_from_menu(TmainForm& w) {
+        auto menu = w.make_game_context_menu();
+        for (QAction* a : menu->actions())
+            if (a->text() == "Edit Game Display Grid Columns") a->trigger();
+    }
+};
+
+TEST_F(MainWindowOptionsTest, TheBackgroundTakesTheColourWhileFormsAreNotTransparent) {
+    write_catalogue();
+    TmainForm w(*ctx);
+    start(w);
+    QWidget* background = w.centralWidget();
+    const QColor before = background->palette().color(QPalette::Window);
+    when_shown<ToptionsForm>([](ToptionsForm* f) {
+        control<QCheckBox>(f, "Enable transparent forms?")->click();
+        when_shown<QColorDialog>([](QColorDialog* d) {
+            d->setCurrentColor(QColor(10, 20, 30));
+            d->accept();
+        });
+        f->colourButton()->click();
+        f->applyButton()->click();
+    });
+    open_from_menu(w);
+    EXPECT_EQ(background->palette().color(QPalette::Window), QColor(10, 20, 30));
+    EXPECT_TRUE(background->autoFillBackground());
+
+    when_shown<ToptionsForm>([](ToptionsForm* f) {
+        control<QCheckBox>(f, "Enable transparent forms?")->click();
+        f->applyButton()->click();
+    });
+    open_from_menu(w);
+    EXPECT_EQ(background->palette().color(QPalette::Window), before);
+    EXPECT_NE(folder.read("TAVCFG/settings.txt").find("\r\n46,Y\r\n"), std::string::npos);
+    w.close();
+}
 
 TEST_F(MainWindowOptionsTest, GridColumnsEntryAndGameOptionsOpenTheDialog) {
-    folder.write("emu/gens/gens.exe", "exe");
-    folder.write("emu/gens/roms/sonic.zip", "zip");
-    ctx->registry.emurecarray = {
-        make_emulator("Gens", "emu/gens/", "gens.exe").games({"emu/gens/roms/"}, "*.zip")};
-    folder.mkdir("TAVCFG");
-    ASSERT_TRUE(save_other_emu_settings(*ctx));
+    write_catalogue();
     TmainForm w(*ctx);
-    w.show();
-    ASSERT_TRUE(wait_for([&] { return w.state() != TmainForm::State::Loading; }));
-    ASSERT_EQ(w.state(), TmainForm::State::Ready);
+    start(w);
     ASSERT_TRUE(w.grid()->column_shown(GridColumn::year));
 
     const QString year = QString::fromLatin1(grid_column_info(GridColumn::year).caption);
@@ -511,9 +554,7 @@ TEST_F(MainWindowOptionsTest, GridColumnsEntryAndGameOptionsOpenTheDialog) {
                 f->gridColumnList()->topLevelItem(i)->setCheckState(1, Qt::Unchecked);
         f->applyButton()->click();
     });
-    auto menu = w.make_game_context_menu();
-    for (QAction* a : menu->actions())
-        if (a->text() == "Edit Game Display Grid Columns") a->trigger();
+    open_from_menu(w);
     EXPECT_EQ(page, 0);
     EXPECT_FALSE(w.grid()->column_shown(GridColumn::year));
     EXPECT_EQ(w.gameCountText(), "1 Games");
