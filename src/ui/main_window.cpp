@@ -358,7 +358,7 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
         [this] { panel_->view_current_picture(); });
     add(menu.get(), "Take Screenshot", nullptr);
     add(menu.get(), "Refresh Game List", [this] { refreshClick(); });
-    add(menu.get(), "Edit Game Display Grid Columns", nullptr);
+    add(menu.get(), "Edit Game Display Grid Columns", [this] { gridColumnsClick(); });
     QMenu* exportMenu = menu->addMenu("Export Game Display Grid Data or Game Info Files");
     add(exportMenu, "Export Game Display Grid data to text, csv, Excel, HTML or XML file",
         [this] { exportClick(); });
@@ -494,6 +494,7 @@ void TmainForm::run_startup() {
     muted_ = false;
     drag_.reset();
     frontend_->start_up();
+    apply_form_settings();
     if (state_ == State::Loading)
         state_ = ctx_.flags.terminating ? State::Terminated : State::Ready;
 }

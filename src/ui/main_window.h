@@ -75,6 +75,8 @@ public:
     void play_current_game();
     // The game options button: the options dialog on the current game.
     void gameOptionsClick();
+    // "Edit Game Display Grid Columns": the options dialog without a game.
+    void gridColumnsClick();
     // The help button: the info screen.
     void helpClick();
     // The display mode button: the next display mode.
@@ -118,6 +120,13 @@ public:
     void game_started(const std::string& description) override;
     void step_aside(bool aside) override;
     void set_timer(LaunchTimer timer, bool running) override;
+    // The options dialog, modal, on the game `target` names.
+    void open_options(const OptionsTarget& target) override;
+
+    // The forms' shaping and the background colour (Settings
+    // `transparentforms`, `backgroundcolour`), and the dialogs' display style.
+    void show_form_look(bool transparent, int backgroundColour);
+    void apply_form_settings();
 
     // The game context menu, built afresh for each showing.
     std::unique_ptr<QMenu> make_game_context_menu();
@@ -144,6 +153,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class OptionsHost;
     void build_controls();
     void rebuild_find_box_items();
     void run_startup();

@@ -6,12 +6,22 @@
 #include "access_fixture.h"
 #include "platform/platform.h"
 #include "support/front_end_fixture.h"
+#include "support/qt_test_support.h"
 #include "ui/main_window.h"
+#include "ui/options_form.h"
 
 namespace tav::test {
 namespace {
 
 using ui::TmainForm;
+
+// Closes the options dialog the next game options command opens; counts it.
+void cancel_options_dialog(int& opened) {
+    when_shown<ui::ToptionsForm>([&opened](ui::ToptionsForm* f) {
+        ++opened;
+        f->reject();
+    });
+}
 
 class LockedMainWindow : public AccessTest {
 protected:
@@ -54,8 +64,11 @@ TEST_F(LockedMainWindow, TheRightStartUpPasswordOpensTheCatalogue) {
     EXPECT_EQ(w.state(), TmainForm::State::Ready);
     EXPECT_TRUE(ctx.flags.unlocked);
     // Unlocked for the run: the options lock does not ask again.
+    int opened = 0;
+    cancel_options_dialog(opened);
     w.gameOptionsClick();
     EXPECT_EQ(dialogs.asked, 1);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(LockedMainWindow, TheRefreshAndOptionsCommandsAskUntilThePasswordIsGiven) {
@@ -67,14 +80,20 @@ TEST_F(LockedMainWindow, TheRefreshAndOptionsCommandsAskUntilThePasswordIsGiven)
     EXPECT_EQ(dialogs.asked, 0);  // no start-up lock
     w.refreshClick();             // cancelled: no refresh dialog, no scan
     EXPECT_EQ(dialogs.asked, 1);
+    int opened = 0;
     w.gameOptionsClick();
     EXPECT_EQ(dialogs.asked, 2);
+    EXPECT_EQ(opened, 0);
     dialogs.typed = {"ABC"};
+    cancel_options_dialog(opened);
     w.gameOptionsClick();
     EXPECT_EQ(dialogs.asked, 3);
+    EXPECT_EQ(opened, 1);
     EXPECT_TRUE(ctx.flags.unlocked);
+    cancel_options_dialog(opened);
     w.gameOptionsClick();
     EXPECT_EQ(dialogs.asked, 3);
+    EXPECT_EQ(opened, 2);
 }
 
 }  // namespace
