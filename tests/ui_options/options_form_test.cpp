@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "config/mame_options.h"
@@ -299,13 +300,8 @@ TEST_F(OptionsFormTest, CancelRescansOnlyAfterAnEmulatorWasDeleted) {
         host.scans = 0;
         auto form = open({"Nestopia", "smb.nes", 2});
         if (deleting) {
-            // What the page's "Delete EMU" does: the registry's deletion
-            // (saved at once) and the emulator-changed mark.
             dialogs.answers = {Answer::Yes};
-            int current = form->state().currentRecord + 1;
-            ASSERT_TRUE(delete_emulator_record(*ctx, current));
-            form->state().currentRecord = current - 1;
-            form->state().emulatorChanged = true;
+            QTest::mouseClick(form->emulatorPage()->deleteButton(), Qt::LeftButton);
         }
         QTest::keyClick(form->cancelButton(), Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible());
@@ -577,6 +573,42 @@ TEST_F(MainWindowOptionsTest, GridColumnsEntryAndGameOptionsOpenTheDialog) {
     w.gameOptionsClick();
     EXPECT_EQ(caption, "Tavrin.exe: Emulator Settings");
     EXPECT_TRUE(dialogs.shown.empty());
+    w.close();
+}
+
+// A new user's road from "0 Games" to a playable catalogue: the scan found
+// the emulator but no game folder; the page's folder list adds one.
+TEST_F(MainWindowOptionsTest, AGameFolderAddedOnTheEmulatorPageFillsTheGrid) {
+    folder.write("emu/gens/gens.exe", "exe");
+    folder.write("emu/gens/roms/sonic.zip", "zip");
+    folder.write("emu/gens/roms/columns.zip", "zip");
+    eemurec gens = make_emulator("Gens", "emu/gens/", "gens.exe").inactive();
+    gens.extensions = "*.zip";
+    ctx->registry.emurecarray = {gens};
+    folder.mkdir("TAVCFG");
+    ASSERT_TRUE(save_other_emu_settings(*ctx));
+    TmainForm w(*ctx);
+    start(w);
+    ASSERT_EQ(w.gameCountText(), "0 Games");
+
+    dialogs.folders.push_back(folder.path() + "emu/gens/roms");
+    when_shown<ToptionsForm>([](ToptionsForm* f) {
+        click_tab(f->pages(), 2);
+        EmulatorPage* page = f->emulatorPage();
+        when_shown<TfolderselForm>([](TfolderselForm* list) {
+            QTest::mouseClick(list->addButton(), Qt::LeftButton);
+            QTest::mouseClick(list->applyButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(page->gameFoldersButton(), Qt::LeftButton);
+        page->status()->setCurrentText("Active");
+        f->applyButton()->click();
+    });
+    open_from_menu(w);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    EXPECT_EQ(w.gameCountText(), "2 Games");
+    EXPECT_EQ(ctx->registry.emurecarray.front().gamefolders,
+              std::vector<std::string>{"emu/gens/roms/"});
+    EXPECT_NE(folder.read("TAVCFG/emus.txt").find("emu/gens/roms/"), std::string::npos);
     w.close();
 }
 
