@@ -53,15 +53,6 @@ std::vector<std::string> parameter_lines(std::string_view text) {
     return out;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += '\n';
-        text += lines[i];
-    }
-    return text;
-}
-
 }  // namespace
 
 EmulatorPageFields emulator_page_fields(const Context& ctx, const eemurec& rec) {
@@ -76,7 +67,7 @@ EmulatorPageFields emulator_page_fields(const Context& ctx, const eemurec& rec) 
     page.excludedFiles = rec.excludedfiles;
     page.batchFolder = program_relative_path(rec.batchfolder, ctx.programFolder);
     page.overrideBatchFiles = yes_no(rec.overridebatchfiles);
-    page.parameters = joined(rec.parameters);
+    page.parameters = join_lines(rec.parameters);
     return page;
 }
 
@@ -149,7 +140,7 @@ std::string activation_refusal_message(std::string_view letters, bool extensions
     lines.push_back("");
     lines.push_back(several ? "Please correct these errors and try again."
                             : "Please correct this error and try again.");
-    return joined(lines);
+    return join_lines(lines);
 }
 
 std::string reserved_description_message() {

@@ -48,15 +48,6 @@ const eemurec* record(const Context& ctx, int number) {
     return &records[static_cast<std::size_t>(number) - 1];
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += '\n';
-        text += lines[i];
-    }
-    return text;
-}
-
 void show_deactivation_warning(Context& ctx, const std::vector<std::string>& changed) {
     std::vector<std::string> lines;
     if (changed.size() == 1) {
@@ -73,7 +64,7 @@ void show_deactivation_warning(Context& ctx, const std::vector<std::string>& cha
                         : "Please check the settings for these Emulators in the \"Emulator "
                           "Settings\"");
     lines.push_back("screen.");
-    ctx.dialogs.message(joined(lines), Icon::Warning);
+    ctx.dialogs.message(join_lines(lines), Icon::Warning);
 }
 
 // An emus.txt line: the record number right-aligned in six columns, a

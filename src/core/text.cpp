@@ -196,6 +196,15 @@ bool has_line_break(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
 std::string bullet_list(const std::vector<std::string>& names, std::size_t most) {
     std::string text;
     const std::size_t shown = std::min(names.size(), most);

@@ -49,6 +49,8 @@ std::string cut(std::string_view s, std::size_t capacity);
 // True when the text holds a line break (CR or LF). A name with one cannot be
 // stored in the program's line-based files: it would come back as another name.
 bool has_line_break(std::string_view s);
+// The lines joined by "\n".
+std::string join_lines(const std::vector<std::string>& lines);
 // Lines "* name" for a message, each CR and LF of a name shown as "\r" and
 // "\n"; past `most` names a last line tells how many more there are.
 std::string bullet_list(const std::vector<std::string>& names, std::size_t most = 20);
