@@ -1,8 +1,10 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -37,6 +40,7 @@
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
 #include "ui/screenshot_panel.h"
+#include "ui/skin_art.h"
 #include "ui/startup_form.h"
 
 namespace tav::ui {
@@ -62,9 +66,51 @@ protected:
     }
 };
 
-}  // namespace
+// The window's background: the colour of the settings, the skin picture over it.
+class SkinBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+    void set_picture(const QImage* picture) {
+        picture_ = picture;
+        update();
+    }
+    void set_colour(const QColor& colour) {
+        colour_ = colour;
+        update();
+    }
+    QColor colour() const { return colour_; }
 
-namespace {}  // namespace
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), colour_);
+        if (picture_) p.drawImage(0, 0, *picture_);
+    }
+
+private:
+    const QImage* picture_ = nullptr;
+    QColor colour_ = Qt::black;
+};
+
+// The settings keep colours as the Windows colour value: red in the low byte.
+QColor colour_from_setting(int value) {
+    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+}
+
+int setting_from_colour(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QColor qcolour(const SkinColour& c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+constexpr const char* kResizeableMissing =
+    "The Re-sizeable display mode is not available in this version of Tavrin.exe.";
+constexpr int kRandomButtonWidth = 22;
+constexpr int kRandomButtonHeight = 18;
+
+}  // namespace
 
 TmainForm::TmainForm(Context& ctx, QWidget* parent)
     : QMainWindow(parent),
@@ -72,8 +118,15 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
       splash_(new TstartupForm(ctx, this)),
       frontend_(std::make_unique<Frontend>(ctx, *this)) {
     setWindowTitle("Tavrin.exe - Emulator Frontend");
+    // The skins draw the whole window: no frame of the window manager's.
+    setWindowFlag(Qt::FramelessWindowHint);
     launchTimers_ = new LaunchTimers(*frontend_, this);
     build_controls();
+    kongTimer_.setInterval(DonkeyKongAnimation::kTickMs);
+    connect(&kongTimer_, &QTimer::timeout, this, &TmainForm::kong_tick);
+    recmodeTimer_.setSingleShot(true);
+    recmodeTimer_.setInterval(kRecModeDelayMs);
+    connect(&recmodeTimer_, &QTimer::timeout, this, &TmainForm::switchClick);
     selectionTimer_.setSingleShot(true);
     selectionTimer_.setInterval(kSelectionDelayMs);
     connect(&selectionTimer_, &QTimer::timeout, this, &TmainForm::refresh_selection_now);
@@ -95,19 +148,16 @@ TmainForm::~TmainForm() {
 }
 
 void TmainForm::build_controls() {
-    background_ = new QFrame(this);
-    auto* frame = static_cast<QFrame*>(background_);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->installEventFilter(this);
+    auto* background = new SkinBackground(this);
+    background->set_colour(colour_from_setting(ctx_.settings.backgroundcolour));
+    background_ = background;
+    background_->installEventFilter(this);
 
-    // Top row: count, find box, commands, window buttons.
     games_ = new QLabel(background_);
     selectorLabel_ = new QLabel("Game Selector", background_);
     findBox_ = new QComboBox(background_);
     findBox_->setEditable(true);
     findBox_->setInsertPolicy(QComboBox::NoInsert);
-    findBox_->setMinimumContentsLength(40);
-    findBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     findBox_->lineEdit()->installEventFilter(this);
     findBox_->installEventFilter(this);
     connect(findBox_, &QComboBox::currentTextChanged, this, &TmainForm::findBoxChange);
@@ -118,7 +168,7 @@ void TmainForm::build_controls() {
     options_ = button(ButtonGlyph::GameOptions, "Set options for selected game");
     refresh_ = button(ButtonGlyph::Refresh, "Refresh the games list");
     help_ = button(ButtonGlyph::Help, "Help");
-    switch_ = button(ButtonGlyph::DisplayMode, "Switch display mode");
+    switch_ = button(ButtonGlyph::DisplayMode, kInitialSwitchHint);
     minimise_ = button(ButtonGlyph::Minimise, "Minimise");
     close_ = button(ButtonGlyph::Close, "Close");
     font_ = button(ButtonGlyph::Font, "Show Font");
@@ -126,10 +176,14 @@ void TmainForm::build_controls() {
     next_ = button(ButtonGlyph::NextPicture, "Switch to next picture");
     previous_ = button(ButtonGlyph::PreviousPicture, "Switch to previous picture");
     auto_ = SwitchImageButton::automatic_switch(background_);
+    for (QWidget* b : std::initializer_list<QWidget*>{options_, refresh_, help_, switch_, minimise_,
+                                                      close_, font_, next_, previous_, auto_})
+        b->resize(24, 24);
 
     const auto caption = [this](const char* text, std::function<void()> command) {
         auto* label = new CaptionLabel(QString::fromLatin1(text), background_);
         label->onClick = std::move(command);
+        label->adjustSize();
         return label;
     };
     optionsCaption_ = caption("Options", [this] { gameOptionsClick(); });
@@ -140,7 +194,7 @@ void TmainForm::build_controls() {
     auto* delay = new CaptionLabel("3", background_);
     delay->setToolTip("Change automatic picture switch delay");
     delay->setAlignment(Qt::AlignCenter);
-    delay->setMinimumWidth(20);
+    delay->resize(20, 20);
     delay_ = delay;
 
     randomAll_ = new QPushButton("R", background_);
@@ -149,7 +203,8 @@ void TmainForm::build_controls() {
     randomEmulator_->setToolTip("Play random game for current emulator");
     randomStop_ = new QPushButton("S", background_);
     randomStop_->setToolTip("Stop random play");
-    for (QPushButton* b : {randomAll_, randomEmulator_, randomStop_}) b->setFixedSize(28, 22);
+    for (QPushButton* b : {randomAll_, randomEmulator_, randomStop_})
+        b->setFixedSize(kRandomButtonWidth, kRandomButtonHeight);
 
     grid_ = new GameGrid(background_);
     picture_ = new PictureBox(background_);
@@ -161,49 +216,29 @@ void TmainForm::build_controls() {
         if (!game) return std::nullopt;
         return screenshot_game(*game);
     });
-
-    // Layout: commands on top, the grid at the left, the picture and its
-    // buttons at the right.
-    auto* top = new QHBoxLayout;
-    top->addWidget(games_);
-    top->addSpacing(12);
-    top->addWidget(selectorLabel_);
-    top->addWidget(findBox_, 1);
-    for (auto [b, c] : {std::pair<QWidget*, QWidget*>{options_, optionsCaption_},
-                        {refresh_, refreshCaption_},
-                        {help_, helpCaption_},
-                        {switch_, switchCaption_}}) {
-        top->addWidget(b);
-        top->addWidget(c);
-    }
-    top->addWidget(font_);
-    top->addSpacing(12);
-    top->addWidget(minimise_);
-    top->addWidget(close_);
-
-    auto* pictureButtons = new QHBoxLayout;
-    pictureButtons->addWidget(previous_);
-    pictureButtons->addWidget(auto_);
-    pictureButtons->addWidget(delay_);
-    pictureButtons->addWidget(next_);
-    pictureButtons->addStretch(1);
-    pictureButtons->addWidget(randomAll_);
-    pictureButtons->addWidget(randomEmulator_);
-    pictureButtons->addWidget(randomStop_);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(picture_);
-    right->addLayout(pictureButtons);
-    right->addStretch(1);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(grid_, 1);
-    body->addLayout(right);
-
-    auto* layout = new QVBoxLayout(background_);
-    layout->addLayout(top);
-    layout->addLayout(body, 1);
     setCentralWidget(background_);
+
+    // The Donkey Kong decorations, hidden in the other skins.
+    const auto decoration = [this](const QImage& image) {
+        auto* label = new QLabel(background_);
+        label->setPixmap(QPixmap::fromImage(image));
+        label->resize(image.size());
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->hide();
+        return label;
+    };
+    lift_ = decoration(kong_lift());
+    leftEye_ = decoration(kong_eye());
+    rightEye_ = decoration(kong_eye());
+    for (int i = 0; i < 3; ++i)
+        snores_[static_cast<std::size_t>(i)] = decoration(kong_snore(i + 1));
+
+    preparing_ = new QLabel("Preparing to Switch Form..", background_);
+    preparing_->move(20, 20);
+    // The layout dump has no visible button: a developer runs it from code.
+    dumpButton_ = new QPushButton("Dump Controls", background_);
+    dumpButton_->hide();
+    connect(dumpButton_, &QPushButton::clicked, this, &TmainForm::dump_layout);
 
     // The lens starts over the picture's lower right corner once the
     // window is laid out; the user drags it anywhere.
@@ -215,6 +250,12 @@ void TmainForm::build_controls() {
     connect(refresh_, &ImageButton::clicked, this, &TmainForm::refreshClick);
     connect(help_, &ImageButton::clicked, this, &TmainForm::helpClick);
     connect(switch_, &ImageButton::clicked, this, &TmainForm::switchClick);
+    switch_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(switch_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!switch_->isEnabled()) return;
+        auto menu = make_display_mode_menu();
+        menu->exec(switch_->mapToGlobal(pos));
+    });
     connect(minimise_, &ImageButton::clicked, this, [this] { showMinimized(); });
     connect(close_, &ImageButton::clicked, this, [this] { close(); });
     connect(next_, &ImageButton::clicked, panel_, &ScreenshotPanel::next_picture);
@@ -242,7 +283,9 @@ void TmainForm::build_controls() {
     connect(picture_, &PictureBox::contextMenuRequested, this, &TmainForm::show_game_context_menu);
 
     update_navigation_buttons(false);
-    resize(1100, 640);
+    // Until the settings are read the window wears the skin of the value in
+    // force then (Invader), without moving on the screen.
+    place_elements(skin_layout(ctx_.settings.displaymode));
 }
 
 QString TmainForm::gameCountText() const {
@@ -309,10 +352,277 @@ void TmainForm::gameOptionsClick() {
     frontend_->selected_game_options();
 }
 
-// The info screen and the display modes arrive with the presentation
-// work; until then these commands have nothing to open.
+// The info screen arrives with the presentation work; until then the
+// command has nothing to open.
 void TmainForm::helpClick() {}
-void TmainForm::switchClick() {}
+
+// --- display modes ---
+
+void TmainForm::switchClick() {
+    const DisplayModeStep step = next_display_mode(ctx_.settings.displaymode);
+    ctx_.settings.displaymode = step.displaymode;
+    if (step.resizeable) {
+        enter_resizeable_mode();
+        // Leaving the Re-sizeable mode without a chosen skin gives Console.
+        ctx_.settings.displaymode = static_cast<int>(DisplayMode::Console);
+    }
+    apply_skin(skin_layout(ctx_.settings.displaymode));
+    apply_window_shape();
+    save_settings(ctx_);
+}
+
+void TmainForm::set_display_mode(int mode) {
+    if (mode == static_cast<int>(DisplayMode::Resizeable)) {
+        enter_resizeable_mode();
+        return;
+    }
+    ctx_.settings.displaymode = mode;
+    apply_skin(skin_layout(mode));
+    apply_window_shape();
+    save_settings(ctx_);
+}
+
+void TmainForm::enter_resizeable_mode() {
+    // The big-menu window that holds this mode is not part of this version:
+    // the user is told rather than left with a command that does nothing.
+    ctx_.dialogs.message(kResizeableMissing);
+}
+
+std::unique_ptr<QMenu> TmainForm::make_display_mode_menu() {
+    auto menu = std::make_unique<QMenu>(this);
+    for (int mode = 0; mode < static_cast<int>(kDisplayModeMenu.size()); ++mode) {
+        QAction* action =
+            menu->addAction(QString::fromLatin1(kDisplayModeMenu[static_cast<std::size_t>(mode)]));
+        connect(action, &QAction::triggered, this, [this, mode] { set_display_mode(mode); });
+    }
+    return menu;
+}
+
+void TmainForm::apply_display_mode() {
+    switch_to_correct_form();
+}
+
+void TmainForm::resume_display_mode() {
+    recmodeTimer_.start();
+}
+
+void TmainForm::switch_to_correct_form() {
+    preparing_->hide();
+    kongTimer_.stop();
+    hide_kong_decorations();
+    // Closed in the Re-sizeable mode: that mode comes back at the end of
+    // the start-up instead of a skin.
+    if (!recmode_file_exists(ctx_)) apply_skin(skin_layout(ctx_.settings.displaymode));
+    apply_window_shape();
+    static_cast<SkinBackground*>(background_)
+        ->set_colour(colour_from_setting(ctx_.settings.backgroundcolour));
+}
+
+void TmainForm::apply_skin(const SkinLayout& skin) {
+    const bool kong = skin.mode == DisplayMode::DonkeyKong;
+    picture_->set_frame_colour(kong ? PictureBox::donkey_kong_frame_colour()
+                                    : PictureBox::main_window_frame_colour());
+    kong_.reset();
+    if (kong) {
+        kongTimer_.start();
+        show_kong_state();
+        lift_->show();
+        leftEye_->show();
+        rightEye_->show();
+        for (QLabel* snore : snores_) snore->hide();
+        font_->show();
+    } else {
+        kongTimer_.stop();
+        hide_kong_decorations();
+        font_->hide();
+    }
+    // Shown again with the next picture, in its new place.
+    picture_->hide();
+
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const SkinPoint at =
+        centred_window_position(skin.width, skin.height, area.width(), area.height());
+    place_elements(skin);
+    move(area.left() + at.left, area.top() + at.top);
+    request_selection_refresh();
+}
+
+void TmainForm::place_elements(const SkinLayout& skin) {
+    skin_ = &skin;
+    setFixedSize(skin.width, skin.height);
+    const int mode = static_cast<int>(skin.mode);
+    static_cast<SkinBackground*>(background_)->set_picture(&skin_background(mode));
+
+    const auto place = [&](QWidget* w, SkinElement element) {
+        const SkinPoint p = skin.at(element);
+        w->move(p.left, p.top);
+    };
+    place(options_, SkinElement::Options);
+    place(refresh_, SkinElement::Refresh);
+    place(help_, SkinElement::Help);
+    place(switch_, SkinElement::Switch);
+    place(next_, SkinElement::NextPicture);
+    place(previous_, SkinElement::PreviousPicture);
+    place(auto_, SkinElement::AutoSwitch);
+    place(delay_, SkinElement::Delay);
+    place(minimise_, SkinElement::Minimise);
+    place(close_, SkinElement::Close);
+    place(font_, SkinElement::Font);
+    place(optionsCaption_, SkinElement::OptionsCaption);
+    place(refreshCaption_, SkinElement::RefreshCaption);
+    place(helpCaption_, SkinElement::HelpCaption);
+    place(switchCaption_, SkinElement::SwitchCaption);
+    place(games_, SkinElement::GameCount);
+    place(selectorLabel_, SkinElement::SelectorLabel);
+    games_->adjustSize();
+    games_->resize(std::max(games_->width(), 90), games_->height());
+    selectorLabel_->adjustSize();
+
+    const ButtonPalette buttons = skin_button_palette(mode);
+    for (ImageButton* b : {options_, refresh_, help_, switch_, next_, previous_,
+                           static_cast<ImageButton*>(auto_), minimise_, close_, font_})
+        b->set_palette(buttons);
+
+    // The labels' colours; the captions take the window text colour.
+    QColor countColour = palette().color(QPalette::WindowText);
+    QColor selectorColour = countColour;
+    if (skin.labelColours == SkinLabelColours::BrightGreen) {
+        countColour = selectorColour = QColor(0, 255, 0);
+    } else if (skin.labelColours == SkinLabelColours::WhiteAndRed) {
+        countColour = Qt::white;
+        selectorColour = QColor(255, 0, 0);
+    }
+    for (auto [label, colour] : {std::pair<QLabel*, QColor>{games_, countColour},
+                                 {selectorLabel_, selectorColour},
+                                 {static_cast<QLabel*>(delay_), countColour}}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
+    }
+
+    findBox_->setGeometry(skin.findBox.left, skin.findBox.top, skin.findBoxWidth, 22);
+    QPalette find = findBox_->palette();
+    find.setColor(QPalette::Base, qcolour(skin.findBoxColour));
+    find.setColor(QPalette::Button, qcolour(skin.findBoxColour));
+    find.setColor(QPalette::Text, Qt::white);
+    find.setColor(QPalette::ButtonText, Qt::white);
+    findBox_->setPalette(find);
+    findBox_->lineEdit()->setPalette(find);
+
+    picture_->set_box_origin(skin.picture.left, skin.picture.top);
+    grid_->setGeometry(skin.grid.left, skin.grid.top, skin.grid.width, skin.grid.height);
+    apply_grid_style(grid_->view(), skin.gridStyle);
+    if (skin.switchHint) switch_->setToolTip(QString::fromLatin1(skin.switchHint));
+
+    const auto random = random_button_positions(skin.grid, kRandomButtonWidth);
+    const std::array<QPushButton*, 3> buttonsInRow = {randomAll_, randomEmulator_, randomStop_};
+    for (std::size_t i = 0; i < random.size(); ++i) {
+        buttonsInRow[i]->move(random[i].left, random[i].top);
+        buttonsInRow[i]->raise();
+    }
+    // The lens keeps its place over the picture's top right corner.
+    const QRect box(skin.picture.left, skin.picture.top, PictureBox::kDesignWidth,
+                    PictureBox::kDesignHeight);
+    magnifier_->move(box.right() - magnifier_->width() + 1, box.top());
+    magnifier_->raise();
+    for (QWidget* d : {static_cast<QWidget*>(lift_), static_cast<QWidget*>(leftEye_),
+                       static_cast<QWidget*>(rightEye_)})
+        d->raise();
+    for (QLabel* snore : snores_) snore->raise();
+}
+
+QList<QWidget*> TmainForm::randomPlayButtons() const {
+    return {randomAll_, randomEmulator_, randomStop_};
+}
+
+void TmainForm::apply_window_shape() {
+    if (!skin_ || !ctx_.settings.transparentforms) {
+        clearMask();
+        return;
+    }
+    // One region per skin picture: the picture's opaque pixels.
+    static std::array<QRegion, kSkinCount> shapes;
+    const auto index = static_cast<std::size_t>(skin_->mode);
+    if (shapes[index].isEmpty()) {
+        const QImage& picture = skin_background(static_cast<int>(skin_->mode));
+        shapes[index] = QRegion(QBitmap::fromImage(picture.createAlphaMask()));
+    }
+    setMask(shapes[index]);
+}
+
+QRegion TmainForm::window_shape() const {
+    const QRegion shape = mask();
+    return shape.isEmpty() ? QRegion(rect()) : shape;
+}
+
+void TmainForm::set_transparent_forms(bool on) {
+    ctx_.settings.transparentforms = on;
+    apply_window_shape();
+}
+
+void TmainForm::set_background_colour(const QColor& colour) {
+    ctx_.settings.backgroundcolour = setting_from_colour(colour);
+    static_cast<SkinBackground*>(background_)->set_colour(colour);
+}
+
+QColor TmainForm::background_colour() const {
+    return static_cast<SkinBackground*>(background_)->colour();
+}
+
+void TmainForm::hide_kong_decorations() {
+    lift_->hide();
+    leftEye_->hide();
+    rightEye_->hide();
+    for (QLabel* snore : snores_) snore->hide();
+}
+
+void TmainForm::show_kong_state() {
+    lift_->move(DonkeyKongAnimation::kLiftLeft, kong_.lift_top());
+    leftEye_->move(kong_.left_eye().left, kong_.left_eye().top);
+    rightEye_->move(kong_.right_eye().left, kong_.right_eye().top);
+    const SkinPoint snoreAt = DonkeyKongAnimation::kSnorePlace;
+    for (int i = 0; i < 3; ++i) {
+        QLabel* snore = snores_[static_cast<std::size_t>(i)];
+        snore->move(snoreAt.left, snoreAt.top);
+        snore->setVisible(kong_.snore() == i + 1);
+    }
+}
+
+void TmainForm::kong_tick() {
+    const QPoint mouse = QCursor::pos();
+    kong_.tick({mouse.x(), mouse.y()}, {x(), y()}, [this] { show_kong_state(); });
+}
+
+void TmainForm::dump_layout() {
+    std::vector<std::pair<std::string, SkinRect>> elements;
+    const auto add = [&](const char* name, const QWidget* w) {
+        const QRect g = w->geometry();
+        elements.emplace_back(name, SkinRect{g.x(), g.y(), g.width(), g.height()});
+    };
+    add("optionsbutton", options_);
+    add("refreshbutton", refresh_);
+    add("helpbutton", help_);
+    add("switchbutton", switch_);
+    add("nextbutton", next_);
+    add("previousbutton", previous_);
+    add("autobutton", auto_);
+    add("delaylabel", delay_);
+    add("minimisebutton", minimise_);
+    add("closebutton", close_);
+    add("fontbutton", font_);
+    add("optionscaption", optionsCaption_);
+    add("refreshcaption", refreshCaption_);
+    add("helpcaption", helpCaption_);
+    add("switchcaption", switchCaption_);
+    add("gamecount", games_);
+    add("selectorlabel", selectorLabel_);
+    add("findbox", findBox_);
+    add("picture", picture_);
+    add("grid", grid_);
+    add("magnifier", magnifier_);
+    write_layout_dump(ctx_, layout_dump_text(width(), height(), elements));
+}
 
 void TmainForm::rebuild_find_box_items() {
     const bool wasBusy = findBusy_;
@@ -470,6 +780,9 @@ void TmainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // A restore from the task bar is not a show of the program's own.
     if (event->spontaneous()) return;
+    kongTimer_.stop();
+    kong_.reset();
+    hide_kong_decorations();
     if (state_ == State::Created) {
         state_ = State::Loading;
         QTimer::singleShot(0, this, &TmainForm::place_magnifier);
@@ -477,7 +790,9 @@ void TmainForm::showEvent(QShowEvent* event) {
         // paints and the loading loops can see its close.
         QTimer::singleShot(0, this, &TmainForm::run_startup);
     } else if (ctx_.flags.reshow) {
-        frontend_->start_up();
+        // Back from the Re-sizeable mode: only the display mode is applied.
+        ctx_.flags.reshow = false;
+        switch_to_correct_form();
     }
 }
 
@@ -510,6 +825,8 @@ void TmainForm::shut_down() {
     if (state_ != State::Ready) return;
     state_ = State::Closed;
     selectionTimer_.stop();
+    kongTimer_.stop();
+    recmodeTimer_.stop();
     if (panel_) panel_->stop_autoswitch();
     frontend_->shut_down();
 }
