@@ -25,6 +25,7 @@
 #include "config/settings.h"
 #include "frontend/startup.h"
 #include "info/screenshots.h"
+#include "ui/big_menu_form.h"
 #include "ui/copy_form.h"
 #include "ui/delete_form.h"
 #include "ui/edit_form.h"
@@ -105,8 +106,6 @@ QColor qcolour(const SkinColour& c) {
     return QColor(c.red, c.green, c.blue);
 }
 
-constexpr const char* kResizeableMissing =
-    "The Re-sizeable display mode is not available in this version of Tavrin.exe.";
 constexpr int kRandomButtonWidth = 22;
 constexpr int kRandomButtonHeight = 18;
 
@@ -122,6 +121,8 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
     setWindowFlag(Qt::FramelessWindowHint);
     launchTimers_ = new LaunchTimers(*frontend_, this);
     build_controls();
+    bigMenu_ = std::make_unique<TBigMenuForm>(ctx_, *this);
+    connect(font_, &ImageButton::clicked, bigMenu_.get(), &TBigMenuForm::fontClick);
     kongTimer_.setInterval(DonkeyKongAnimation::kTickMs);
     connect(&kongTimer_, &QTimer::timeout, this, &TmainForm::kong_tick);
     recmodeTimer_.setSingleShot(true);
@@ -142,6 +143,8 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
 }
 
 TmainForm::~TmainForm() {
+    // The borrowed parts come home before the windows go.
+    if (bigMenu_) bigMenu_->return_parts();
     // The grid must not outlive its table's listener; the panel's timer stops.
     if (grid_) grid_->set_table(nullptr);
     frontend_.reset();
@@ -297,9 +300,12 @@ void TmainForm::update_game_count() {
 }
 
 QList<QWidget*> TmainForm::lockable_controls() const {
-    return {picture_,     grid_,    options_,        optionsCaption_, help_,
-            helpCaption_, refresh_, refreshCaption_, switch_,         switchCaption_,
-            findBox_,     next_,    previous_,       auto_,           delay_};
+    QList<QWidget*> controls = {picture_,  grid_,          options_, optionsCaption_,
+                                help_,     helpCaption_,   refresh_, refreshCaption_,
+                                switch_,   switchCaption_, findBox_, next_,
+                                previous_, auto_,          delay_};
+    if (bigMenu_) controls += bigMenu_->lockable_controls();
+    return controls;
 }
 
 void TmainForm::disable_form_controls() {
@@ -309,6 +315,7 @@ void TmainForm::disable_form_controls() {
 
 void TmainForm::enable_form_controls() {
     update_game_count();
+    if (bigMenu_) bigMenu_->update_caption();
     for (QWidget* w : lockable_controls()) w->setEnabled(true);
 }
 
@@ -334,6 +341,7 @@ void TmainForm::refresh_selection_now() {
     try {
         const auto game = frontend_->selected_game();
         panel_->show_selection(game ? std::optional(screenshot_game(*game)) : std::nullopt);
+        if (bigMenu_ && bigMenu_->isVisible()) bigMenu_->show_information(game);
     } catch (...) {
         // A picture that cannot be shown leaves the window as it was.
     }
@@ -362,9 +370,9 @@ void TmainForm::switchClick() {
     const DisplayModeStep step = next_display_mode(ctx_.settings.displaymode);
     ctx_.settings.displaymode = step.displaymode;
     if (step.resizeable) {
+        // The settings are saved when the program closes.
         enter_resizeable_mode();
-        // Leaving the Re-sizeable mode without a chosen skin gives Console.
-        ctx_.settings.displaymode = static_cast<int>(DisplayMode::Console);
+        return;
     }
     apply_skin(skin_layout(ctx_.settings.displaymode));
     apply_window_shape();
@@ -373,6 +381,7 @@ void TmainForm::switchClick() {
 
 void TmainForm::set_display_mode(int mode) {
     if (mode == static_cast<int>(DisplayMode::Resizeable)) {
+        ctx_.settings.displaymode = mode;
         enter_resizeable_mode();
         return;
     }
@@ -383,9 +392,16 @@ void TmainForm::set_display_mode(int mode) {
 }
 
 void TmainForm::enter_resizeable_mode() {
-    // The big-menu window that holds this mode is not part of this version:
-    // the user is told rather than left with a command that does nothing.
-    ctx_.dialogs.message(kResizeableMissing);
+    kongTimer_.stop();
+    try {
+        bigMenu_->enter();
+    } catch (...) {
+        // The main window stays as it was.
+    }
+}
+
+bool TmainForm::resizeable_mode() const {
+    return bigMenu_ && bigMenu_->active();
 }
 
 std::unique_ptr<QMenu> TmainForm::make_display_mode_menu() {
@@ -416,6 +432,8 @@ void TmainForm::switch_to_correct_form() {
     apply_window_shape();
     static_cast<SkinBackground*>(background_)
         ->set_colour(colour_from_setting(ctx_.settings.backgroundcolour));
+    // The grid font chosen in the big-menu window holds in every mode.
+    bigMenu_->load_font();
 }
 
 void TmainForm::apply_skin(const SkinLayout& skin) {
@@ -829,6 +847,7 @@ void TmainForm::shut_down() {
     recmodeTimer_.stop();
     if (panel_) panel_->stop_autoswitch();
     frontend_->shut_down();
+    bigMenu_->close_down();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
@@ -872,6 +891,7 @@ void TmainForm::catalogue_replaced(int) {
     waitCursor_ = false;
     grid_->set_table(frontend_->table());
     update_game_count();
+    if (bigMenu_) bigMenu_->update_caption();
     // The picture follows: a game's, or the guidance of an empty catalogue.
     request_selection_refresh();
     randomAll_->show();

@@ -31,6 +31,7 @@ namespace tav::ui {
 
 class ImageButton;
 class SwitchImageButton;
+class TBigMenuForm;
 class LaunchTimers;
 class MagnifierLens;
 class PictureBox;
@@ -41,6 +42,8 @@ class TstartupForm;
 // the host's verbs.
 class TmainForm : public QMainWindow, public FrontendHost {
     Q_OBJECT
+    // The big-menu window borrows the grid, the picture and the find box.
+    friend class TBigMenuForm;
 
 public:
     enum class State { Created, Loading, Ready, Terminated, Closed };
@@ -138,7 +141,7 @@ public:
     void set_timer(LaunchTimer timer, bool running) override;
     void apply_display_mode() override;
     void resume_display_mode() override;
-    bool resizeable_mode() const override { return false; }
+    bool resizeable_mode() const override;
 
     // The game context menu, built afresh for each showing.
     std::unique_ptr<QMenu> make_game_context_menu();
@@ -173,6 +176,7 @@ public:
     QLabel* gameCountLabel() const { return games_; }
     QLabel* selectorLabel() const { return selectorLabel_; }
     MagnifierLens* magnifier() const { return magnifier_; }
+    TBigMenuForm* bigMenu() const { return bigMenu_.get(); }
     const QTimer& selectionTimer() const { return selectionTimer_; }
     const FindLists& findLists() { return frontend_->find_lists(); }
     LaunchTimers& launchTimers() { return *launchTimers_; }
@@ -239,6 +243,7 @@ private:
     QLabel* leftEye_ = nullptr;
     QLabel* rightEye_ = nullptr;
     std::array<QLabel*, 3> snores_{};
+    std::unique_ptr<TBigMenuForm> bigMenu_;
 
     const SkinLayout* skin_ = nullptr;
     DonkeyKongAnimation kong_;

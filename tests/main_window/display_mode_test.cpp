@@ -19,6 +19,7 @@
 #include "support/front_end_fixture.h"
 #include "support/qt_test_support.h"
 #include "support/test_support.h"
+#include "ui/big_menu_form.h"
 #include "ui/game_grid.h"
 #include "ui/image_button.h"
 #include "ui/magnifier.h"
@@ -30,9 +31,6 @@ namespace tav::test {
 namespace {
 
 using ui::TmainForm;
-
-const char* const kResizeableMissing =
-    "The Re-sizeable display mode is not available in this version of Tavrin.exe.";
 
 class DisplayModeTest : public ProgramTest {
 protected:
@@ -115,12 +113,12 @@ TEST_F(DisplayModeTest, TheMenuAppliesEachSkinAndSavesIt) {
     ASSERT_TRUE(wait_for([&] { return w.picture()->isVisible(); }));
     EXPECT_TRUE(dialogs.shown.empty());
 
-    // The Re-sizeable mode is not there: the user is told, the skin stays.
+    // The Re-sizeable mode: the big-menu window takes over.
     menu->actions()[4]->trigger();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, kResizeableMissing);
-    expect_skin(w, DisplayMode::DonkeyKong);
-    EXPECT_EQ(ctx->settings.displaymode, 3);
+    EXPECT_EQ(ctx->settings.displaymode, 4);
+    EXPECT_TRUE(w.bigMenu()->isVisible());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.kongTimer().isActive());
 }
 
 TEST_F(DisplayModeTest, TheButtonFourTimesFromConsoleGoesThroughEverySkinToTheResizeableMode) {
@@ -145,13 +143,12 @@ TEST_F(DisplayModeTest, TheButtonFourTimesFromConsoleGoesThroughEverySkinToTheRe
     click();
     expect_skin(w, DisplayMode::DonkeyKong);
     EXPECT_TRUE(dialogs.shown.empty());
-    // The fourth click is the Re-sizeable mode: the user is told it is not
-    // there, and the round starts again at Console.
+    // The fourth click opens the big-menu window; the mode is saved at the close.
     click();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, kResizeableMissing);
-    expect_skin(w, DisplayMode::Console);
-    EXPECT_EQ(saved_mode(), "0");
+    EXPECT_TRUE(w.bigMenu()->isVisible());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ctx->settings.displaymode, 4);
+    EXPECT_EQ(saved_mode(), "3");
 }
 
 TEST_F(DisplayModeTest, EachSkinIsCentredOnTheScreen) {
