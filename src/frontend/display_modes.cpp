@@ -36,7 +36,7 @@ constexpr std::array<SkinPoint, kSkinElementCount> kConsoleElements = {{
     {714, 60},   // HelpCaption
     {708, 130},  // SwitchCaption
     {548, 281},  // GameCount
-    {186, 281},  // SelectorLabel
+    {178, 281},  // SelectorLabel
 }};
 
 constexpr std::array<SkinPoint, kSkinElementCount> kEinsteinElements = {{
@@ -56,7 +56,7 @@ constexpr std::array<SkinPoint, kSkinElementCount> kEinsteinElements = {{
     kOutsideWindow,
     kOutsideWindow,
     {360, 329},  // GameCount
-    {8, 329},    // SelectorLabel
+    {88, 308},   // SelectorLabel
 }};
 
 constexpr std::array<SkinPoint, kSkinElementCount> kInvaderElements = {{

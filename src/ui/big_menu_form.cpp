@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -108,8 +109,11 @@ TBigMenuForm::TBigMenuForm(Context& ctx, TmainForm& main)
     leftRow->addWidget(info_, 1);
 
     picturePanel_ = new QWidget(splitter_);
+    picturePanel_->setMinimumWidth(40);
     auto* pictureRow = new QHBoxLayout(picturePanel_);
-    pictureRow->setContentsMargins(2, 2, 0, 0);
+    // The strip and the 315-pixel picture box fill the panel's 341 pixels.
+    pictureRow->setContentsMargins(0, 0, 0, 0);
+    pictureRow->setSpacing(0);
     auto* pictureButtons = new QVBoxLayout;
     next_ = new ImageButton(ButtonGlyph::NextPicture, "Switch to next picture", picturePanel_);
     previous_ =
@@ -247,6 +251,7 @@ void TBigMenuForm::enter() {
         main_.enable_form_controls();
         update_caption();
         show();
+        apply_picture_width();
         place_strip();
         place_random_buttons(false);
         main_.findBoxChange(find->currentText());
@@ -346,7 +351,11 @@ void TBigMenuForm::close_down() {
     save_font();
     save_geometry();
     active_ = false;
-    hide();
+    // Closed rather than hidden: with the main window hidden this is the
+    // program's last window, and closing it lets the program end.
+    closeEndsProgram_ = false;
+    close();
+    closeEndsProgram_ = true;
 }
 
 void TBigMenuForm::show_information(const std::optional<GameRow>& game) {
@@ -428,18 +437,22 @@ void TBigMenuForm::load_geometry() {
     resize(onScreen.width, onScreen.height);
     if (g.maximised) setWindowState(windowState() | Qt::WindowMaximized);
     wasMaximised_ = g.maximised;
-    if (g.pictureWidth && *g.pictureWidth > 0) {
-        const int total = splitter_->width() > 0 ? splitter_->width() : width();
-        splitter_->setSizes({std::max(0, total - *g.pictureWidth), *g.pictureWidth});
-        pictureWidth_ = *g.pictureWidth;
-    }
+    if (g.pictureWidth && *g.pictureWidth > 0) pictureWidth_ = *g.pictureWidth;
+}
+
+void TBigMenuForm::apply_picture_width() {
+    // The divider's place once the window is laid out at its size.
+    if (QLayout* layout = centralWidget()->layout()) layout->activate();
+    const int total = splitter_->width() - splitter_->handleWidth();
+    splitter_->setSizes({std::max(0, total - pictureWidth_), pictureWidth_});
 }
 
 void TBigMenuForm::save_geometry() {
     const bool maximised = isMaximized();
     const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
+    pictureWidth_ = picture_panel_width();
     write_big_form(ctx_, normal.x(), normal.y(), normal.width(), normal.height(), maximised,
-                   picture_panel_width());
+                   pictureWidth_);
 }
 
 int TBigMenuForm::picture_panel_width() const {

@@ -84,6 +84,7 @@ protected:
 private:
     void leave();
     int picture_panel_width() const;
+    void apply_picture_width();
     void load_geometry();
     void place_strip();
     void place_random_buttons(bool afterResize);

@@ -511,9 +511,10 @@ void TmainForm::place_elements(const SkinLayout& skin) {
         countColour = Qt::white;
         selectorColour = QColor(255, 0, 0);
     }
+    // The delay digit sits on the button set's well, in the buttons' ink.
     for (auto [label, colour] : {std::pair<QLabel*, QColor>{games_, countColour},
                                  {selectorLabel_, selectorColour},
-                                 {static_cast<QLabel*>(delay_), countColour}}) {
+                                 {delay_, buttons.ink}}) {
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, colour);
         label->setPalette(p);
