@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QRegion>
+#include <QSize>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -198,6 +199,7 @@ private:
     void show_game_context_menu(const QPoint& globalPos);
     void update_navigation_buttons(bool visible);
     void update_autoswitch_button(bool on);
+    static constexpr QSize kRandomButtonSize{22, 18};
     void apply_skin(const SkinLayout& skin);
     void place_elements(const SkinLayout& skin);
     void apply_window_shape();
