@@ -347,8 +347,9 @@ void TBigMenuForm::closeEvent(QCloseEvent* event) {
 
 void TBigMenuForm::close_down() {
     watcher_.stop();
-    if (!active_) return;
+    // The font chosen with the main window's font button is kept too.
     save_font();
+    if (!active_) return;
     save_geometry();
     active_ = false;
     // Closed rather than hidden: with the main window hidden this is the

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -232,6 +233,32 @@ TEST_F(BigMenuTest, TheGridFontHoldsInEveryMode) {
     EXPECT_EQ(w.grid()->view()->font().pointSize(), 13);
     EXPECT_TRUE(w.grid()->view()->font().bold());
     EXPECT_EQ(w.grid()->view()->palette().color(QPalette::Text), QColor(200, 0, 0));
+}
+
+// The Donkey Kong skin's font button chooses the grid font too; it is kept
+// when the program closes.
+TEST_F(BigMenuTest, TheFontButtonsChoiceIsKeptAtClose) {
+    ctx->settings.displaymode = 3;
+    ASSERT_TRUE(save_settings(*ctx));
+    TmainForm w(*ctx);
+    start(w);
+    ASSERT_TRUE(w.fontButton()->isVisible());
+    when_shown<QFontDialog>([](QFontDialog* dialog) {
+        QFont font("Serif");
+        font.setPointSize(15);
+        font.setItalic(true);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    QTest::mouseClick(w.fontButton(), Qt::LeftButton, {}, QPoint(12, 12));
+    EXPECT_EQ(w.grid()->view()->font().pointSize(), 15);
+    EXPECT_TRUE(w.grid()->view()->font().italic());
+    EXPECT_FALSE(folder.exists("TAVCFG/BIGFONTA.TXT"));
+    w.close();
+    const auto kept = read_grid_font(*ctx);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->size, 15);
+    EXPECT_TRUE(kept->italic);
 }
 
 TEST_F(BigMenuTest, TheWebSiteLabelTellsWhenTheBrowserCannotBeOpened) {
