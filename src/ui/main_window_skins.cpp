@@ -36,7 +36,9 @@ void TmainForm::switchClick() {
     const DisplayModeStep step = next_display_mode(ctx_.settings.displaymode);
     ctx_.settings.displaymode = step.displaymode;
     if (step.resizeable) {
-        // The settings are saved when the program closes.
+        // Stored as 4 (a start that reopens the mode would otherwise count
+        // on from 4); the settings are saved when the program closes.
+        ctx_.settings.displaymode = static_cast<int>(DisplayMode::Resizeable);
         enter_resizeable_mode();
         return;
     }
@@ -46,12 +48,11 @@ void TmainForm::switchClick() {
 }
 
 void TmainForm::set_display_mode(int mode) {
+    ctx_.settings.displaymode = mode;
     if (mode == static_cast<int>(DisplayMode::Resizeable)) {
-        ctx_.settings.displaymode = mode;
         enter_resizeable_mode();
         return;
     }
-    ctx_.settings.displaymode = mode;
     apply_skin(skin_layout(mode));
     apply_window_shape();
     save_settings(ctx_);

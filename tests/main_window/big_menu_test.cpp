@@ -151,6 +151,7 @@ TEST_F(BigMenuTest, ClosingItEndsTheProgramAndTheNextStartReopensIt) {
         // Closing the main window (the system ending the program) also leaves the flag.
         w.close();
         EXPECT_TRUE(folder.exists("TAVCFG/RECMODE.TXT"));
+        EXPECT_NE(folder.read("TAVCFG/settings.txt").find("\r\n32,4\r\n"), std::string::npos);
     }
     // Without the flag file the stored mode 4 gives Console.
     ASSERT_TRUE(platform::remove_file(folder.path() + "TAVCFG/RECMODE.TXT"));
