@@ -201,7 +201,17 @@ TEST_F(DesktopTest, EachSkinAndTheBigMenuWindow) {
     QProcess tavrin;
     const auto window = start(tavrin, "Tavrin.exe: Emulator Frontend  (2 Games)");
     ASSERT_TRUE(window.has_value()) << "the big-menu window never appeared";
-    save_window(*window, "big_menu_window.png");
+    // Saved once it shows the selected game's picture.
+    EXPECT_TRUE(wait_for(
+        [&] {
+            const QImage image = save_window(*window, "big_menu_window.png");
+            int coloured = 0;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4)
+                    if (image.pixelColor(x, y) == kPictureColour) ++coloured;
+            return coloured > 1000;
+        },
+        20s));
     stop(tavrin);
     EXPECT_TRUE(folder.exists("TAVCFG/RECMODE.TXT"));
     EXPECT_TRUE(folder.exists("TAVCFG/BIGFORM.TXT"));
