@@ -243,8 +243,14 @@ void TmainForm::build_controls() {
 
     update_navigation_buttons(false);
     // Until the settings are read the window wears the skin of the value in
-    // force then (Invader), without moving on the screen.
+    // force then (Invader), centred where it will open.
     place_elements(skin_layout(ctx_.settings.displaymode));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const SkinPoint at =
+            centred_window_position(width(), height(), area.width(), area.height());
+        move(area.left() + at.left, area.top() + at.top);
+    }
 }
 
 QString TmainForm::gameCountText() const {
