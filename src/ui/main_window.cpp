@@ -705,13 +705,19 @@ void TmainForm::game_started(const std::string&) {
 }
 
 void TmainForm::step_aside(bool aside) {
+    // In the Re-sizeable mode the big-menu window is the one on the screen.
+    QWidget* window = resizeable_mode() ? static_cast<QWidget*>(bigMenu_.get()) : this;
     if (aside) {
-        showMinimized();
+        window->showMinimized();
         return;
     }
-    showNormal();
-    raise();
-    activateWindow();
+    // A minimised window keeps its maximised mark.
+    if (window->windowState() & Qt::WindowMaximized)
+        window->showMaximized();
+    else
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
     request_selection_refresh();
 }
 

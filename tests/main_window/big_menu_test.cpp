@@ -262,6 +262,24 @@ TEST_F(BigMenuTest, TheFontButtonsChoiceIsKeptAtClose) {
     EXPECT_TRUE(kept->italic);
 }
 
+// A game's window takes the screen: the front end steps aside with the
+// window it shows, and the hidden main window stays hidden.
+TEST_F(BigMenuTest, SteppingAsideForAGameMinimisesTheBigMenuWindow) {
+    TmainForm w(*ctx);
+    start(w);
+    w.set_display_mode(static_cast<int>(DisplayMode::Resizeable));
+    TBigMenuForm* big = w.bigMenu();
+    big->showMaximized();
+    w.step_aside(true);
+    EXPECT_TRUE(big->isMinimized());
+    EXPECT_FALSE(w.isVisible());
+    w.step_aside(false);
+    EXPECT_FALSE(big->isMinimized());
+    EXPECT_TRUE(big->isMaximized());
+    EXPECT_TRUE(big->isVisible());
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(BigMenuTest, TheWebSiteLabelTellsWhenTheBrowserCannotBeOpened) {
     TmainForm w(*ctx);
     start(w);
