@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/storage.h"
 #include "core/text.h"
+#include "frontend/display_modes.h"
 #include "frontend/grid_export_view.h"
 #include "frontend/grid_layout.h"
 #include "frontend/startup.h"
@@ -170,6 +171,7 @@ bool Frontend::load_under_splash(Stage until, Welcome welcome) {
 
     if (!ctx_.flags.firstrun) ctx_.games.clear();
     load_settings(ctx_, true);
+    guarded([&] { host_.apply_display_mode(); });
     load_registry(ctx_);
     if (until == Stage::Registry) return false;
     remove_readonly_attributes_from_system_files(ctx_);
@@ -210,6 +212,7 @@ void Frontend::finish_start_up() {
     if (auto recmode = platform::find_existing(storage_folder(ctx_) + kRecModeFile)) {
         // The flag file stays in read-only mode.
         if (!ctx_.flags.readonlymode) platform::remove_file(*recmode);
+        guarded([&] { host_.resume_display_mode(); });
     }
 }
 
@@ -234,6 +237,10 @@ void Frontend::first_run_check() {
 }
 
 void Frontend::shut_down() {
+    // Closed in the Re-sizeable display mode: the next start reopens it.
+    guarded([&] {
+        if (host_.resizeable_mode()) write_recmode_file(ctx_);
+    });
     guarded([&] { save_settings(ctx_); });
     // The list files only when the list changed (and never in read-only mode).
     guarded([&] {

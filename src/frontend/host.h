@@ -95,6 +95,13 @@ public:
     virtual void save_grid_layout(const std::string& /*file*/, const std::string& /*name*/) {}
     // The selected game's picture folders are forgotten.
     virtual void forget_pictures() {}
+    // The display mode of the settings applied to the main window.
+    virtual void apply_display_mode() {}
+    // The program was closed in the Re-sizeable display mode: the display
+    // mode button runs once, shortly, to reopen it.
+    virtual void resume_display_mode() {}
+    // The Re-sizeable display mode is on (at close: the next start reopens it).
+    virtual bool resizeable_mode() const { return false; }
     // Lets the windows handle what is pending (loops call it between items).
     virtual void process_events() {}
     // The program ends when the current event is handled.

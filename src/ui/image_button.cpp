@@ -84,17 +84,15 @@ void draw_glyph(QPainter& p, ButtonGlyph glyph, double s, const QColor& ink) {
 
 }  // namespace
 
-QIcon button_look(ButtonGlyph glyph, bool hovered, int size) {
+QIcon button_look(ButtonGlyph glyph, bool hovered, int size, const ButtonPalette& palette) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const bool on = glyph == ButtonGlyph::AutoSwitchOn;
-    const QColor face = hovered ? QColor(58, 70, 110) : QColor(30, 36, 58);
-    const QColor rim = on        ? QColor(80, 200, 110)
-                       : hovered ? QColor(250, 210, 90)
-                                 : QColor(110, 120, 150);
-    const QColor ink = hovered ? QColor(255, 255, 255) : QColor(205, 212, 230);
+    const QColor face = hovered ? palette.faceHover : palette.face;
+    const QColor rim = on ? palette.rimOn : hovered ? palette.rimHover : palette.rim;
+    const QColor ink = hovered ? palette.inkHover : palette.ink;
     const double inset = size / 16.0;
     p.setPen(QPen(rim, size / 14.0));
     p.setBrush(face);
@@ -112,8 +110,14 @@ ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
 
 ImageButton::ImageButton(ButtonGlyph glyph, const QString& hint, QWidget* parent)
     : ImageButton(parent) {
+    glyph_ = glyph;
     set_looks(button_look(glyph, false), button_look(glyph, true));
     setToolTip(hint);
+}
+
+void ImageButton::set_palette(const ButtonPalette& palette) {
+    if (!glyph_) return;
+    set_looks(button_look(*glyph_, false, 24, palette), button_look(*glyph_, true, 24, palette));
 }
 
 void ImageButton::set_looks(const QIcon& normal, const QIcon& hover) {
@@ -161,6 +165,13 @@ SwitchImageButton* SwitchImageButton::automatic_switch(QWidget* parent) {
                          button_look(ButtonGlyph::AutoSwitchOn, true));
     button->setToolTip(QStringLiteral("Switch pictures automatically"));
     return button;
+}
+
+void SwitchImageButton::set_palette(const ButtonPalette& palette) {
+    set_looks(button_look(ButtonGlyph::AutoSwitchOff, false, 24, palette),
+              button_look(ButtonGlyph::AutoSwitchOff, true, 24, palette));
+    set_on_looks(button_look(ButtonGlyph::AutoSwitchOn, false, 24, palette),
+                 button_look(ButtonGlyph::AutoSwitchOn, true, 24, palette));
 }
 
 void SwitchImageButton::set_on_looks(const QIcon& normal, const QIcon& hover) {

@@ -22,6 +22,7 @@
 #include "config/settings.h"
 #include "frontend/startup.h"
 #include "info/screenshots.h"
+#include "ui/big_menu_form.h"
 #include "ui/copy_form.h"
 #include "ui/delete_form.h"
 #include "ui/edit_form.h"
@@ -37,6 +38,8 @@
 #include "ui/refresh_form.h"
 #include "ui/scan_form.h"
 #include "ui/screenshot_panel.h"
+#include "ui/skin_art.h"
+#include "ui/skin_background.h"
 #include "ui/startup_form.h"
 
 namespace tav::ui {
@@ -64,16 +67,23 @@ protected:
 
 }  // namespace
 
-namespace {}  // namespace
-
 TmainForm::TmainForm(Context& ctx, QWidget* parent)
     : QMainWindow(parent),
       ctx_(ctx),
       splash_(new TstartupForm(ctx, this)),
       frontend_(std::make_unique<Frontend>(ctx, *this)) {
     setWindowTitle("Tavrin.exe - Emulator Frontend");
+    // The skins draw the whole window: no frame of the window manager's.
+    setWindowFlag(Qt::FramelessWindowHint);
     launchTimers_ = new LaunchTimers(*frontend_, this);
     build_controls();
+    bigMenu_ = std::make_unique<TBigMenuForm>(ctx_, *this);
+    connect(font_, &ImageButton::clicked, bigMenu_.get(), &TBigMenuForm::fontClick);
+    kongTimer_.setInterval(DonkeyKongAnimation::kTickMs);
+    connect(&kongTimer_, &QTimer::timeout, this, &TmainForm::kong_tick);
+    recmodeTimer_.setSingleShot(true);
+    recmodeTimer_.setInterval(kRecModeDelayMs);
+    connect(&recmodeTimer_, &QTimer::timeout, this, &TmainForm::switchClick);
     selectionTimer_.setSingleShot(true);
     selectionTimer_.setInterval(kSelectionDelayMs);
     connect(&selectionTimer_, &QTimer::timeout, this, &TmainForm::refresh_selection_now);
@@ -89,25 +99,24 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
 }
 
 TmainForm::~TmainForm() {
+    // The borrowed parts come home before the windows go.
+    if (bigMenu_) bigMenu_->return_parts();
     // The grid must not outlive its table's listener; the panel's timer stops.
     if (grid_) grid_->set_table(nullptr);
     frontend_.reset();
 }
 
 void TmainForm::build_controls() {
-    background_ = new QFrame(this);
-    auto* frame = static_cast<QFrame*>(background_);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->installEventFilter(this);
+    auto* background = new SkinBackground(this);
+    background->set_colour(colour_from_setting(ctx_.settings.backgroundcolour));
+    background_ = background;
+    background_->installEventFilter(this);
 
-    // Top row: count, find box, commands, window buttons.
     games_ = new QLabel(background_);
     selectorLabel_ = new QLabel("Game Selector", background_);
     findBox_ = new QComboBox(background_);
     findBox_->setEditable(true);
     findBox_->setInsertPolicy(QComboBox::NoInsert);
-    findBox_->setMinimumContentsLength(40);
-    findBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     findBox_->lineEdit()->installEventFilter(this);
     findBox_->installEventFilter(this);
     connect(findBox_, &QComboBox::currentTextChanged, this, &TmainForm::findBoxChange);
@@ -118,7 +127,7 @@ void TmainForm::build_controls() {
     options_ = button(ButtonGlyph::GameOptions, "Set options for selected game");
     refresh_ = button(ButtonGlyph::Refresh, "Refresh the games list");
     help_ = button(ButtonGlyph::Help, "Help");
-    switch_ = button(ButtonGlyph::DisplayMode, "Switch display mode");
+    switch_ = button(ButtonGlyph::DisplayMode, kInitialSwitchHint);
     minimise_ = button(ButtonGlyph::Minimise, "Minimise");
     close_ = button(ButtonGlyph::Close, "Close");
     font_ = button(ButtonGlyph::Font, "Show Font");
@@ -126,10 +135,14 @@ void TmainForm::build_controls() {
     next_ = button(ButtonGlyph::NextPicture, "Switch to next picture");
     previous_ = button(ButtonGlyph::PreviousPicture, "Switch to previous picture");
     auto_ = SwitchImageButton::automatic_switch(background_);
+    for (QWidget* b : std::initializer_list<QWidget*>{options_, refresh_, help_, switch_, minimise_,
+                                                      close_, font_, next_, previous_, auto_})
+        b->resize(24, 24);
 
     const auto caption = [this](const char* text, std::function<void()> command) {
         auto* label = new CaptionLabel(QString::fromLatin1(text), background_);
         label->onClick = std::move(command);
+        label->adjustSize();
         return label;
     };
     optionsCaption_ = caption("Options", [this] { gameOptionsClick(); });
@@ -140,7 +153,7 @@ void TmainForm::build_controls() {
     auto* delay = new CaptionLabel("3", background_);
     delay->setToolTip("Change automatic picture switch delay");
     delay->setAlignment(Qt::AlignCenter);
-    delay->setMinimumWidth(20);
+    delay->resize(20, 20);
     delay_ = delay;
 
     randomAll_ = new QPushButton("R", background_);
@@ -149,7 +162,8 @@ void TmainForm::build_controls() {
     randomEmulator_->setToolTip("Play random game for current emulator");
     randomStop_ = new QPushButton("S", background_);
     randomStop_->setToolTip("Stop random play");
-    for (QPushButton* b : {randomAll_, randomEmulator_, randomStop_}) b->setFixedSize(28, 22);
+    for (QPushButton* b : {randomAll_, randomEmulator_, randomStop_})
+        b->setFixedSize(kRandomButtonSize.width(), kRandomButtonSize.height());
 
     grid_ = new GameGrid(background_);
     picture_ = new PictureBox(background_);
@@ -161,49 +175,29 @@ void TmainForm::build_controls() {
         if (!game) return std::nullopt;
         return screenshot_game(*game);
     });
-
-    // Layout: commands on top, the grid at the left, the picture and its
-    // buttons at the right.
-    auto* top = new QHBoxLayout;
-    top->addWidget(games_);
-    top->addSpacing(12);
-    top->addWidget(selectorLabel_);
-    top->addWidget(findBox_, 1);
-    for (auto [b, c] : {std::pair<QWidget*, QWidget*>{options_, optionsCaption_},
-                        {refresh_, refreshCaption_},
-                        {help_, helpCaption_},
-                        {switch_, switchCaption_}}) {
-        top->addWidget(b);
-        top->addWidget(c);
-    }
-    top->addWidget(font_);
-    top->addSpacing(12);
-    top->addWidget(minimise_);
-    top->addWidget(close_);
-
-    auto* pictureButtons = new QHBoxLayout;
-    pictureButtons->addWidget(previous_);
-    pictureButtons->addWidget(auto_);
-    pictureButtons->addWidget(delay_);
-    pictureButtons->addWidget(next_);
-    pictureButtons->addStretch(1);
-    pictureButtons->addWidget(randomAll_);
-    pictureButtons->addWidget(randomEmulator_);
-    pictureButtons->addWidget(randomStop_);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(picture_);
-    right->addLayout(pictureButtons);
-    right->addStretch(1);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(grid_, 1);
-    body->addLayout(right);
-
-    auto* layout = new QVBoxLayout(background_);
-    layout->addLayout(top);
-    layout->addLayout(body, 1);
     setCentralWidget(background_);
+
+    // The Donkey Kong decorations, hidden in the other skins.
+    const auto decoration = [this](const QImage& image) {
+        auto* label = new QLabel(background_);
+        label->setPixmap(QPixmap::fromImage(image));
+        label->resize(image.size());
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->hide();
+        return label;
+    };
+    lift_ = decoration(kong_lift());
+    leftEye_ = decoration(kong_eye());
+    rightEye_ = decoration(kong_eye());
+    for (int i = 0; i < 3; ++i)
+        snores_[static_cast<std::size_t>(i)] = decoration(kong_snore(i + 1));
+
+    preparing_ = new QLabel("Preparing to Switch Form..", background_);
+    preparing_->move(20, 20);
+    // The layout dump has no visible button: a developer runs it from code.
+    dumpButton_ = new QPushButton("Dump Controls", background_);
+    dumpButton_->hide();
+    connect(dumpButton_, &QPushButton::clicked, this, &TmainForm::dump_layout);
 
     // The lens starts over the picture's lower right corner once the
     // window is laid out; the user drags it anywhere.
@@ -215,6 +209,12 @@ void TmainForm::build_controls() {
     connect(refresh_, &ImageButton::clicked, this, &TmainForm::refreshClick);
     connect(help_, &ImageButton::clicked, this, &TmainForm::helpClick);
     connect(switch_, &ImageButton::clicked, this, &TmainForm::switchClick);
+    switch_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(switch_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!switch_->isEnabled()) return;
+        auto menu = make_display_mode_menu();
+        menu->exec(switch_->mapToGlobal(pos));
+    });
     connect(minimise_, &ImageButton::clicked, this, [this] { showMinimized(); });
     connect(close_, &ImageButton::clicked, this, [this] { close(); });
     connect(next_, &ImageButton::clicked, panel_, &ScreenshotPanel::next_picture);
@@ -242,7 +242,15 @@ void TmainForm::build_controls() {
     connect(picture_, &PictureBox::contextMenuRequested, this, &TmainForm::show_game_context_menu);
 
     update_navigation_buttons(false);
-    resize(1100, 640);
+    // Until the settings are read the window wears the skin of the value in
+    // force then (Invader), centred where it will open.
+    place_elements(skin_layout(ctx_.settings.displaymode));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const SkinPoint at =
+            centred_window_position(width(), height(), area.width(), area.height());
+        move(area.left() + at.left, area.top() + at.top);
+    }
 }
 
 QString TmainForm::gameCountText() const {
@@ -254,9 +262,12 @@ void TmainForm::update_game_count() {
 }
 
 QList<QWidget*> TmainForm::lockable_controls() const {
-    return {picture_,     grid_,    options_,        optionsCaption_, help_,
-            helpCaption_, refresh_, refreshCaption_, switch_,         switchCaption_,
-            findBox_,     next_,    previous_,       auto_,           delay_};
+    QList<QWidget*> controls = {picture_,  grid_,          options_, optionsCaption_,
+                                help_,     helpCaption_,   refresh_, refreshCaption_,
+                                switch_,   switchCaption_, findBox_, next_,
+                                previous_, auto_,          delay_};
+    if (bigMenu_) controls += bigMenu_->lockable_controls();
+    return controls;
 }
 
 void TmainForm::disable_form_controls() {
@@ -266,6 +277,7 @@ void TmainForm::disable_form_controls() {
 
 void TmainForm::enable_form_controls() {
     update_game_count();
+    if (bigMenu_) bigMenu_->update_caption();
     for (QWidget* w : lockable_controls()) w->setEnabled(true);
 }
 
@@ -291,6 +303,7 @@ void TmainForm::refresh_selection_now() {
     try {
         const auto game = frontend_->selected_game();
         panel_->show_selection(game ? std::optional(screenshot_game(*game)) : std::nullopt);
+        if (bigMenu_ && bigMenu_->isVisible()) bigMenu_->show_information(game);
     } catch (...) {
         // A picture that cannot be shown leaves the window as it was.
     }
@@ -309,10 +322,9 @@ void TmainForm::gameOptionsClick() {
     frontend_->selected_game_options();
 }
 
-// The info screen and the display modes arrive with the presentation
-// work; until then these commands have nothing to open.
+// The info screen arrives with the presentation work; until then the
+// command has nothing to open.
 void TmainForm::helpClick() {}
-void TmainForm::switchClick() {}
 
 void TmainForm::rebuild_find_box_items() {
     const bool wasBusy = findBusy_;
@@ -470,6 +482,9 @@ void TmainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // A restore from the task bar is not a show of the program's own.
     if (event->spontaneous()) return;
+    kongTimer_.stop();
+    kong_.reset();
+    hide_kong_decorations();
     if (state_ == State::Created) {
         state_ = State::Loading;
         QTimer::singleShot(0, this, &TmainForm::place_magnifier);
@@ -477,7 +492,9 @@ void TmainForm::showEvent(QShowEvent* event) {
         // paints and the loading loops can see its close.
         QTimer::singleShot(0, this, &TmainForm::run_startup);
     } else if (ctx_.flags.reshow) {
-        frontend_->start_up();
+        // Back from the Re-sizeable mode: only the display mode is applied.
+        ctx_.flags.reshow = false;
+        switch_to_correct_form();
     }
 }
 
@@ -511,8 +528,11 @@ void TmainForm::shut_down() {
     if (state_ != State::Ready) return;
     state_ = State::Closed;
     selectionTimer_.stop();
+    kongTimer_.stop();
+    recmodeTimer_.stop();
     if (panel_) panel_->stop_autoswitch();
     frontend_->shut_down();
+    bigMenu_->close_down();
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
@@ -556,6 +576,7 @@ void TmainForm::catalogue_replaced(int) {
     waitCursor_ = false;
     grid_->set_table(frontend_->table());
     update_game_count();
+    if (bigMenu_) bigMenu_->update_caption();
     // The picture follows: a game's, or the guidance of an empty catalogue.
     request_selection_refresh();
     randomAll_->show();
@@ -685,13 +706,19 @@ void TmainForm::game_started(const std::string&) {
 }
 
 void TmainForm::step_aside(bool aside) {
+    // In the Re-sizeable mode the big-menu window is the one on the screen.
+    QWidget* window = resizeable_mode() ? static_cast<QWidget*>(bigMenu_.get()) : this;
     if (aside) {
-        showMinimized();
+        window->showMinimized();
         return;
     }
-    showNormal();
-    raise();
-    activateWindow();
+    // A minimised window keeps its maximised mark.
+    if (window->windowState() & Qt::WindowMaximized)
+        window->showMaximized();
+    else
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
     request_selection_refresh();
 }
 

@@ -4,12 +4,17 @@
 // sequence under the splash; closing it runs the shutdown sequence.
 #pragma once
 
+#include <QColor>
 #include <QMainWindow>
+#include <QRegion>
+#include <QSize>
 #include <QTimer>
+#include <array>
 #include <memory>
 #include <string>
 
 #include "core/context.h"
+#include "frontend/display_modes.h"
 #include "frontend/frontend.h"
 #include "frontend/window_geometry.h"
 
@@ -27,6 +32,7 @@ namespace tav::ui {
 
 class ImageButton;
 class SwitchImageButton;
+class TBigMenuForm;
 class LaunchTimers;
 class MagnifierLens;
 class PictureBox;
@@ -37,6 +43,8 @@ class TstartupForm;
 // the host's verbs.
 class TmainForm : public QMainWindow, public FrontendHost {
     Q_OBJECT
+    // The big-menu window borrows the grid, the picture and the find box.
+    friend class TBigMenuForm;
 
 public:
     enum class State { Created, Loading, Ready, Terminated, Closed };
@@ -81,6 +89,20 @@ public:
     void helpClick();
     // The display mode button: the next display mode.
     void switchClick();
+    // The display mode menu's commands: `mode` 0 to 3 applies that skin and
+    // saves the settings; 4 is the Re-sizeable mode.
+    void set_display_mode(int mode);
+    // Applies `displaymode` to the window: its skin (unless the Re-sizeable
+    // mode is coming back at start-up), the outline, the background colour.
+    void switch_to_correct_form();
+    // Cuts the window's outline to the skin picture's opaque parts, or
+    // gives it back its full rectangle; stored in the settings, applied at once.
+    void set_transparent_forms(bool on);
+    // The colour painted behind the skin picture; stored in the settings,
+    // applied at once.
+    void set_background_colour(const QColor& colour);
+    // The developer's layout dump into TAVCFG (no visible button).
+    void dump_layout();
 
     void disable_form_controls();
     void enable_form_controls();
@@ -127,6 +149,9 @@ public:
     // `transparentforms`, `backgroundcolour`), and the dialogs' display style.
     void show_form_look(bool transparent, int backgroundColour);
     void apply_form_settings();
+    void apply_display_mode() override;
+    void resume_display_mode() override;
+    bool resizeable_mode() const override;
 
     // The game context menu, built afresh for each showing.
     std::unique_ptr<QMenu> make_game_context_menu();
@@ -140,7 +165,28 @@ public:
     ImageButton* optionsButton() const { return options_; }
     ImageButton* closeButton() const { return close_; }
     ImageButton* minimiseButton() const { return minimise_; }
+    ImageButton* switchButton() const { return switch_; }
+    ImageButton* fontButton() const { return font_; }
+    QList<QWidget*> randomPlayButtons() const;
+    // The display mode menu, built afresh for each showing.
+    std::unique_ptr<QMenu> make_display_mode_menu();
+    // The skin in force (nullptr before one was applied) and the window's
+    // outline: the full rectangle when it is not cut.
+    const SkinLayout* skin() const { return skin_; }
+    QRegion window_shape() const;
+    QColor background_colour() const;
+    // The Donkey Kong skin's animation and its pictures.
+    const DonkeyKongAnimation& kongAnimation() const { return kong_; }
+    const QTimer& kongTimer() const { return kongTimer_; }
+    QLabel* kongLift() const { return lift_; }
+    std::array<QLabel*, 2> kongEyes() const { return {leftEye_, rightEye_}; }
+    std::array<QLabel*, 3> kongSnores() const { return snores_; }
+    void kong_tick();
+    // Labels of the window, for their colours.
+    QLabel* gameCountLabel() const { return games_; }
+    QLabel* selectorLabel() const { return selectorLabel_; }
     MagnifierLens* magnifier() const { return magnifier_; }
+    TBigMenuForm* bigMenu() const { return bigMenu_.get(); }
     const QTimer& selectionTimer() const { return selectionTimer_; }
     const FindLists& findLists() { return frontend_->find_lists(); }
     LaunchTimers& launchTimers() { return *launchTimers_; }
@@ -163,6 +209,13 @@ private:
     void show_game_context_menu(const QPoint& globalPos);
     void update_navigation_buttons(bool visible);
     void update_autoswitch_button(bool on);
+    static constexpr QSize kRandomButtonSize{22, 18};
+    void apply_skin(const SkinLayout& skin);
+    void place_elements(const SkinLayout& skin);
+    void apply_window_shape();
+    void show_kong_state();
+    void hide_kong_decorations();
+    void enter_resizeable_mode();
 
     Context& ctx_;
     State state_ = State::Created;
@@ -196,6 +249,18 @@ private:
     QPushButton* randomAll_ = nullptr;
     QPushButton* randomEmulator_ = nullptr;
     QPushButton* randomStop_ = nullptr;
+    QLabel* preparing_ = nullptr;
+    QPushButton* dumpButton_ = nullptr;
+    QLabel* lift_ = nullptr;
+    QLabel* leftEye_ = nullptr;
+    QLabel* rightEye_ = nullptr;
+    std::array<QLabel*, 3> snores_{};
+    std::unique_ptr<TBigMenuForm> bigMenu_;
+
+    const SkinLayout* skin_ = nullptr;
+    DonkeyKongAnimation kong_;
+    QTimer kongTimer_;
+    QTimer recmodeTimer_;
 
     QTimer selectionTimer_;
     WindowDrag drag_;

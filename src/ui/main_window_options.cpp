@@ -67,25 +67,8 @@ void TmainForm::open_options(const OptionsTarget& target) {
 }
 
 void TmainForm::show_form_look(bool transparent, int backgroundColour) {
-    // The shaped skins draw their own background; a plain window takes the
-    // colour. The palette it had is kept to go back to.
-    static const char* const kKeptPalette = "tavrinPaletteBeforeColour";
-    const QVariant kept = background_->property(kKeptPalette);
-    if (transparent) {
-        if (!kept.isValid()) return;
-        background_->setPalette(kept.value<QPalette>());
-        background_->setAutoFillBackground(background_->property("tavrinAutoFill").toBool());
-        background_->setProperty(kKeptPalette, QVariant());
-        return;
-    }
-    if (!kept.isValid()) {
-        background_->setProperty(kKeptPalette, QVariant::fromValue(background_->palette()));
-        background_->setProperty("tavrinAutoFill", background_->autoFillBackground());
-    }
-    QPalette palette = background_->palette();
-    palette.setColor(QPalette::Window, colour_from_setting(backgroundColour));
-    background_->setPalette(palette);
-    background_->setAutoFillBackground(true);
+    set_transparent_forms(transparent);
+    set_background_colour(colour_from_setting(backgroundColour));
 }
 
 void TmainForm::apply_form_settings() {

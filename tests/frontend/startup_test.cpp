@@ -14,6 +14,7 @@
 #include "config/mame_options.h"
 #include "config/settings.h"
 #include "data/builtin_archives.h"
+#include "frontend/display_modes.h"
 #include "frontend/frontend.h"
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
@@ -71,6 +72,16 @@ public:
     void forget_pictures() override { rec("forget_pictures"); }
     void process_events() override { rec("process_events"); }
     void request_exit() override { rec("request_exit"); }
+    void apply_display_mode() override {
+        rec("apply_display_mode");
+        if (ctx) appliedMode = ctx->settings.displaymode;
+    }
+    void resume_display_mode() override { rec("resume_display_mode"); }
+    bool resizeable_mode() const override { return resizeable; }
+
+    const Context* ctx = nullptr;
+    int appliedMode = -1;  // the display mode when it was applied
+    bool resizeable = false;
 
     bool called(const std::string& name) const {
         return std::find(calls.begin(), calls.end(), name) != calls.end();
@@ -113,7 +124,7 @@ GameRow game(const char* emuname, const char* romname, const char* romdesc) {
 
 class StartupTest : public test::ProgramTest {
 protected:
-    StartupTest() : fe(*ctx, host) {}
+    StartupTest() : fe(*ctx, host) { host.ctx = ctx.get(); }
 
     // A program folder that has been run before: not a first run.
     void make_known_install() { folder.write("TAVCFG/emus.txt", "\r\n"); }
@@ -165,6 +176,8 @@ TEST_F(StartupTest, NormalStartRunsInOrderAndSelectsTheLastGamePlayed) {
         "set_busy(true)",
         "unlocked(Startup)",
         "show_splash(true)",
+        // Once the settings are read.
+        "apply_display_mode",
         "catalogue_detached",
         "find_list_changed",
         "catalogue_replaced(3)",
@@ -198,6 +211,7 @@ TEST_F(StartupTest, FirstStartScansInsteadOfLoadingTheCatalogue) {
         "find_list_changed",
         "catalogue_replaced(0)",
         "set_busy(false)",
+        "apply_display_mode",
         // No second load of the catalogue.
         "show_splash(false)",
         "set_busy(false)",
@@ -355,6 +369,46 @@ TEST_F(StartupTest, RecModeFlagFileIsDeleted) {
     folder.write("TAVCFG/recmode.txt", "x");
     start();
     EXPECT_FALSE(folder.exists("TAVCFG/recmode.txt"));
+}
+
+// The display mode is applied with the settings' value, and the Re-sizeable
+// mode comes back after the splash closes when the flag file was there.
+TEST_F(StartupTest, DisplayModeIsAppliedFromTheSettingsAndTheResizeableModeResumes) {
+    struct Case {
+        bool flagFile;
+        bool resumed;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.flagFile);
+        make_known_install();
+        folder.write("TAVCFG/settings.txt", "TAVRIN.EXE SETTIMGS\r\n32,3\r\n");
+        if (c.flagFile) folder.write("TAVCFG/RECMODE.TXT", std::string(kRecModeLine) + "\r\n");
+        start();
+        EXPECT_EQ(host.appliedMode, 3);
+        EXPECT_EQ(host.called("resume_display_mode"), c.resumed);
+        if (c.resumed) {
+            EXPECT_EQ(host.between("show_splash(false)"),
+                      (Calls{"show_splash(false)", "set_busy(false)", "resume_display_mode"}));
+        }
+        EXPECT_FALSE(folder.exists("TAVCFG/RECMODE.TXT"));
+        fe.shut_down();
+    }
+}
+
+TEST_F(StartupTest, ClosingInTheResizeableModeLeavesTheFlagFile) {
+    for (const bool resizeable : {false, true}) {
+        SCOPED_TRACE(resizeable);
+        make_known_install();
+        start();
+        host.resizeable = resizeable;
+        fe.shut_down();
+        EXPECT_EQ(folder.exists("TAVCFG/RECMODE.TXT"), resizeable);
+        if (resizeable) {
+            EXPECT_EQ(folder.read("TAVCFG/RECMODE.TXT"),
+                      "Tavrin.exe form state flag file - this file can be safely deleted at any "
+                      "time.\r\n");
+        }
+    }
 }
 
 // --- after the start-up ---

@@ -506,12 +506,13 @@ protected:
     }
 };
 
-TEST_F(MainWindowOptionsTest, TheBackgroundTakesTheColourWhileFormsAreNotTransparent) {
+TEST_F(MainWindowOptionsTest, TheFormLookTakesEffectOnTheMainWindow) {
     write_catalogue();
     TmainForm w(*ctx);
     start(w);
-    QWidget* background = w.centralWidget();
-    const QColor before = background->palette().color(QPalette::Window);
+    ASSERT_TRUE(ctx->settings.transparentforms);
+    ASSERT_NE(w.window_shape(), QRegion(w.rect()));  // cut to the skin's picture
+
     when_shown<ToptionsForm>([](ToptionsForm* f) {
         control<QCheckBox>(f, "Enable transparent forms?")->click();
         when_shown<QColorDialog>([](QColorDialog* d) {
@@ -522,15 +523,24 @@ TEST_F(MainWindowOptionsTest, TheBackgroundTakesTheColourWhileFormsAreNotTranspa
         f->applyButton()->click();
     });
     open_from_menu(w);
-    EXPECT_EQ(background->palette().color(QPalette::Window), QColor(10, 20, 30));
-    EXPECT_TRUE(background->autoFillBackground());
+    EXPECT_EQ(w.background_colour(), QColor(10, 20, 30));
+    EXPECT_EQ(w.window_shape(), QRegion(w.rect()));
+    EXPECT_NE(folder.read("TAVCFG/settings.txt").find("\r\n46,N\r\n"), std::string::npos);
+
+    // Cancel takes back what the program page showed at once.
+    when_shown<ToptionsForm>([](ToptionsForm* f) {
+        control<QCheckBox>(f, "Enable transparent forms?")->click();
+        QTest::keyClick(f->cancelButton(), Qt::Key_Escape);
+    });
+    open_from_menu(w);
+    EXPECT_EQ(w.window_shape(), QRegion(w.rect()));
 
     when_shown<ToptionsForm>([](ToptionsForm* f) {
         control<QCheckBox>(f, "Enable transparent forms?")->click();
         f->applyButton()->click();
     });
     open_from_menu(w);
-    EXPECT_EQ(background->palette().color(QPalette::Window), before);
+    EXPECT_NE(w.window_shape(), QRegion(w.rect()));
     EXPECT_NE(folder.read("TAVCFG/settings.txt").find("\r\n46,Y\r\n"), std::string::npos);
     w.close();
 }
