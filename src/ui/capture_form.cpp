@@ -66,6 +66,8 @@ TScreenshotForm::TScreenshotForm(Context& ctx, QWidget* parent)
     save_ = new QPushButton("Save Screenshot", this);
     close_ = new QPushButton("Close", this);
     save_->setEnabled(false);
+    // Enter in a field is no click on a button.
+    for (QPushButton* b : {browse_, refresh_, take_, save_, close_}) b->setAutoDefault(false);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel("Screenshot Folder", this), 0, 0);
