@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -192,8 +193,15 @@ void TScreenshotForm::takeClick() {
     request.cropRight = from_qstring(crops_[1]->text());
     request.cropTop = from_qstring(crops_[2]->text());
     request.cropBottom = from_qstring(crops_[3]->text());
-    CaptureResult result =
-        capture_window(desktop_, request, [] { QCoreApplication::processEvents(); });
+    // The raised window is another program's: it needs a moment to paint
+    // what lay under other windows before its area is copied.
+    CaptureResult result = capture_window(desktop_, request, [this] {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        } while (waited.elapsed() < raiseSettleMs_);
+    });
 
     QApplication::restoreOverrideCursor();
     if (result.image) {

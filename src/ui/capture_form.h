@@ -54,6 +54,8 @@ public:
     PictureBox* preview() const { return preview_; }
     const std::optional<platform::ScreenImage>& captured() const { return image_; }
     CaptureSettings settings() const;
+    // How long a raised window is given to paint itself before the copy.
+    void set_raise_settle_ms(int ms) { raiseSettleMs_ = ms; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +83,7 @@ private:
     std::optional<platform::ScreenImage> image_;
     bool firstShow_ = true;
     bool capturing_ = false;
+    int raiseSettleMs_ = 150;
 };
 
 }  // namespace tav::ui
