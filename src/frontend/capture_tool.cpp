@@ -71,24 +71,12 @@ CaptureResult capture(platform::DesktopWindows& desktop, const CaptureRequest& r
     // Where it is now that it is in front.
     const auto shown = window_by_handle(desktop, found->handle);
     if (!shown || shown->minimised) return failed(kCaptureFailed);
-    int left = shown->left;
-    int top = shown->top;
-    int right = shown->left + shown->width;
-    int bottom = shown->top + shown->height;
-    if (request.removeTitleBars) {
-        const platform::FrameExtents frame = desktop.frame_extents(found->handle);
-        left += frame.left;
-        right -= frame.right;
-        top += frame.top;
-        bottom -= frame.bottom;
-    }
-    left += crop_pixels(request.cropLeft);
-    right -= crop_pixels(request.cropRight);
-    top += crop_pixels(request.cropTop);
-    bottom -= crop_pixels(request.cropBottom);
-    if (right <= left || bottom <= top) return failed(kCaptureFailed);
+    const platform::FrameExtents frame =
+        request.removeTitleBars ? desktop.frame_extents(found->handle) : platform::FrameExtents{};
+    const auto area = capture_area(*shown, frame, request);
+    if (!area) return failed(kCaptureFailed);
 
-    auto image = desktop.capture_screen_area(left, top, right - left, bottom - top);
+    auto image = desktop.capture_screen_area(area->left, area->top, area->width, area->height);
     if (!image) return failed(kCaptureFailed);
     return {std::move(image), {}};
 }
@@ -150,6 +138,27 @@ std::vector<std::string> capture_window_titles(const std::vector<platform::TopWi
 
 int crop_pixels(std::string_view text) {
     return text_to_number(text);
+}
+
+std::optional<CaptureArea> capture_area(const platform::TopWindow& window,
+                                        const platform::FrameExtents& frame,
+                                        const CaptureRequest& request) {
+    int left = window.left;
+    int top = window.top;
+    int right = window.left + window.width;
+    int bottom = window.top + window.height;
+    if (request.removeTitleBars) {
+        left += frame.left;
+        right -= frame.right;
+        top += frame.top;
+        bottom -= frame.bottom;
+    }
+    left += crop_pixels(request.cropLeft);
+    right -= crop_pixels(request.cropRight);
+    top += crop_pixels(request.cropTop);
+    bottom -= crop_pixels(request.cropBottom);
+    if (right <= left || bottom <= top) return std::nullopt;
+    return CaptureArea{left, top, right - left, bottom - top};
 }
 
 CaptureResult capture_window(platform::DesktopWindows& desktop, const CaptureRequest& request,

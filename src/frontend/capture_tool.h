@@ -69,6 +69,17 @@ struct CaptureResult {
     std::optional<platform::ScreenImage> image;
     std::string failure;
 };
+// The part of the screen a capture takes: the window's rectangle less the
+// frame (when title bars are removed) and the crops; nullopt when nothing
+// is left.
+struct CaptureArea {
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const CaptureArea&, const CaptureArea&) = default;
+};
+std::optional<CaptureArea> capture_area(const platform::TopWindow& window,
+                                        const platform::FrameExtents& frame,
+                                        const CaptureRequest& request);
+
 // Finds the first shown window of the title, raises it, lets the windows
 // catch up (`process_events`), and copies its rectangle less its frame and
 // the crops. Never throws.

@@ -181,6 +181,41 @@ TEST(CaptureCrops, WholeNumbersOrNothing) {
     for (const Case& c : cases) EXPECT_EQ(crop_pixels(c.text), c.pixels) << c.text;
 }
 
+TEST(CaptureArea, TheFrameComesOffOnlyWithTitleBarsRemovedThenTheCrops) {
+    platform::TopWindow w;
+    w.left = 100;
+    w.top = 50;
+    w.width = 400;
+    w.height = 300;
+    const platform::FrameExtents frame{4, 5, 24, 6};
+    struct Case {
+        const char* name;
+        bool removeTitleBars;
+        const char *left, *right, *top, *bottom;
+        std::optional<CaptureArea> area;
+    };
+    const Case cases[] = {
+        {"whole frame", false, "0", "0", "0", "0", CaptureArea{100, 50, 400, 300}},
+        {"title bars off", true, "0", "0", "0", "0", CaptureArea{104, 74, 391, 270}},
+        {"and crops", true, "1", "2", "3", "4", CaptureArea{105, 77, 388, 263}},
+        {"crops alone", false, "10", "0", "0", "20", CaptureArea{110, 50, 390, 280}},
+        {"negative crops widen", false, "-5", "0", "0", "0", CaptureArea{95, 50, 405, 300}},
+        {"not numbers", true, "x", "", "1.5", "?", CaptureArea{104, 74, 391, 270}},
+        {"nothing left across", true, "200", "191", "0", "0", std::nullopt},
+        {"nothing left down", false, "0", "0", "150", "150", std::nullopt},
+        {"one pixel left", false, "0", "0", "150", "149", CaptureArea{100, 200, 400, 1}},
+    };
+    for (const Case& c : cases) {
+        CaptureRequest request;
+        request.removeTitleBars = c.removeTitleBars;
+        request.cropLeft = c.left;
+        request.cropRight = c.right;
+        request.cropTop = c.top;
+        request.cropBottom = c.bottom;
+        EXPECT_EQ(capture_area(w, frame, request), c.area) << c.name;
+    }
+}
+
 // --- the bitmap ---
 
 platform::ScreenImage image_of(int width, int height) {
