@@ -10,6 +10,7 @@
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/qt_sounds.h"
 
 int main(int argc, char** argv) {
     using namespace tav;
@@ -34,8 +35,11 @@ int main(int argc, char** argv) {
     }
     check_readonly_marker(ctx);
 
+    ui::QtSounds sounds;
+    dialogs.set_sounds(&sounds);
     ui::TmainForm mainForm(ctx);
     if (ctx.flags.terminating) return 1;  // the game table could not be opened
+    mainForm.set_sound_effects(&sounds);
     dialogs.set_owner(&mainForm);
     // A cabinet being powered down or a logout: the window closes the normal
     // way, so settings and lists are saved.

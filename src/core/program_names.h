@@ -6,6 +6,10 @@
 
 namespace tav {
 
+// The program's web site and mail address, until the project has its own.
+inline constexpr const char* kWebsiteAddress = "https://tavrin.example.org/";
+inline constexpr const char* kEmailAddress = "tavrin@example.org";
+
 // True when `fileName` (trimmed) names the program `exeName`, ignoring
 // letter case. An executable without an extension also names the program
 // whose ".EXE" name it equals less ".EXE" ("mame" names MAME.EXE).

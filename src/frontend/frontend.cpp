@@ -60,6 +60,7 @@ public:
     void open_options(const OptionsTarget& target) override { fe_.host_.open_options(target); }
     std::string current_picture_folder() override { return fe_.host_.current_picture_folder(); }
     void game_starting(const std::string& folder, const std::string& name) override {
+        fe_.sounds_.game_starting();
         fe_.host_.game_starting(folder, name);
     }
     void game_started(const std::string& description) override {
@@ -85,7 +86,8 @@ Frontend::Frontend(Context& ctx, FrontendHost& host, AdditionalData& data)
       launchHost_(std::make_unique<LaunchAdapter>(*this)),
       launcher_(ctx, *launchHost_),
       random_(ctx, *launchHost_, launcher_),
-      findLists_(ctx.settings.findhistory) {}
+      findLists_(ctx.settings.findhistory),
+      sounds_(ctx, host) {}
 
 Frontend::~Frontend() {
     if (table_) tav::close_game_table(ctx_, table_);
@@ -141,8 +143,10 @@ void Frontend::run_start_up(Stage until, Welcome welcome) {
     ctx_.mameOptions.loadedKey = kUnknownOptionsKey;
     findLists_.rebuild({});
     host_.find_list_changed();
+    sounds_.reset();
     host_.set_busy(true);
     load_settings(ctx_, true);
+    sounds_.start_engine();
     if (!host_.unlocked(Lock::Startup)) {
         // A refused password ends the program: nothing more is loaded or
         // scanned, only the closing step runs.
@@ -152,6 +156,7 @@ void Frontend::run_start_up(Stage until, Welcome welcome) {
         return;
     }
     starting_ = true;
+    sounds_.splash_shown();
     host_.show_splash(true);
 
     bool whole = false;
@@ -200,6 +205,7 @@ bool Frontend::load_under_splash(Stage until, Welcome welcome) {
 // window to the user.
 void Frontend::finish_start_up() {
     starting_ = false;
+    if (ctx_.flags.loadcancelled || ctx_.flags.terminating) sounds_.finish(true);
     if (ctx_.flags.loadcancelled) {
         ctx_.flags.terminating = true;
         host_.request_exit();
@@ -214,6 +220,7 @@ void Frontend::finish_start_up() {
         if (!ctx_.flags.readonlymode) platform::remove_file(*recmode);
         guarded([&] { host_.resume_display_mode(); });
     }
+    sounds_.finish(false);
 }
 
 // When TAVCFG has no emus.txt: the welcome message, the automatic emulator
@@ -230,6 +237,8 @@ void Frontend::first_run_check() {
     platform::replace_file_atomically(emus, "\r\n");
     if (!platform::file_exists(emus)) return;
     platform::remove_file(emus);
+    // No heartbeat under the welcome message.
+    host_.set_heartbeat(false, sounds_.interval());
     ctx_.dialogs.message(kWelcomeMessage);
     host_.run_emulator_scan(true);
     scan_for_games();

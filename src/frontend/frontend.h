@@ -13,6 +13,7 @@
 #include "frontend/find_lists.h"
 #include "frontend/host.h"
 #include "frontend/main_form_rules.h"
+#include "frontend/startup_sounds.h"
 #include "launch/game_launch.h"
 #include "launch/random_play.h"
 #include "maintenance/game_copy.h"
@@ -67,6 +68,9 @@ public:
 
     // The selected game, read from the table; nullopt when there is none.
     std::optional<GameRow> selected_game() const;
+
+    // The heartbeat, the ready clip and the splash's sound box.
+    StartupSounds& startup_sounds() { return sounds_; }
 
     FindLists& find_lists() { return findLists_; }
     // The find box's text changed: its game becomes the selection.
@@ -135,6 +139,7 @@ private:
     GameLauncher launcher_;
     RandomPlay random_;
     FindLists findLists_;
+    StartupSounds sounds_;
     DescriptionIndex descriptions_;  // the find box's lookup
     bool starting_ = false;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/sounds.h"
 #include "info/game_properties.h"
 #include "launch/launch_host.h"
 #include "maintenance/game_delete.h"
@@ -104,6 +105,13 @@ public:
     virtual bool resizeable_mode() const { return false; }
     // Lets the windows handle what is pending (loops call it between items).
     virtual void process_events() {}
+    // The sound engine; null when the program has none, and nothing plays.
+    virtual SoundEffects* sound_effects() { return nullptr; }
+    // The start-up heartbeat's timer: ticking every `intervalMs`, or stopped.
+    // Its ticks call StartupSounds::beat.
+    virtual void set_heartbeat(bool /*running*/, int /*intervalMs*/) {}
+    // The splash's "play start-up sounds" box: shown with this state, or hidden.
+    virtual void show_sound_check_box(bool /*shown*/, bool /*checked*/) {}
     // The program ends when the current event is handled.
     virtual void request_exit() {}
 };

@@ -286,6 +286,22 @@ struct TopWindow {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// The decoration a window manager draws around a window, in pixels.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+// A picture taken from the screen: rows top first, each pixel 0xRRGGBB.
+struct ScreenImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
 // A connection to the desktop's window system, for callers that ask again
 // and again (the launch's window supervision): opened when first needed,
 // opened again after the server dropped it, closed with the object.
@@ -304,6 +320,15 @@ public:
     bool minimise_window(std::uint64_t handle);
     // Maps and raises a window of the list, the reverse of minimise_window.
     bool restore_window(std::uint64_t handle);
+    // Brings a shown window to the front; false when it is gone or minimised.
+    bool raise_window(std::uint64_t handle);
+    // The window manager's decoration around the window (_NET_FRAME_EXTENTS);
+    // all 0 without a window manager, which draws none.
+    FrameExtents frame_extents(std::uint64_t handle);
+    // The pixels of a rectangle of the screen as they are shown now; nullopt
+    // when no display can be reached or the rectangle lies off the screen.
+    // A rectangle partly off the screen gives only the part on it.
+    std::optional<ScreenImage> capture_screen_area(int left, int top, int width, int height);
 
 private:
     struct Connection;

@@ -203,6 +203,15 @@ bool DesktopWindows::minimise_window(std::uint64_t) {
 bool DesktopWindows::restore_window(std::uint64_t) {
     unsupported("restore_window");
 }
+bool DesktopWindows::raise_window(std::uint64_t) {
+    unsupported("raise_window");
+}
+FrameExtents DesktopWindows::frame_extents(std::uint64_t) {
+    unsupported("frame_extents");
+}
+std::optional<ScreenImage> DesktopWindows::capture_screen_area(int, int, int, int) {
+    unsupported("capture_screen_area");
+}
 
 std::optional<std::vector<TopWindow>> list_top_windows() {
     unsupported("list_top_windows");

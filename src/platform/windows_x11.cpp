@@ -1,5 +1,6 @@
 // The desktop's top-level windows through X11 (libxcb): listing them with
-// their titles and states, minimising and restoring them. With a window
+// their titles and states, minimising, restoring and raising them, their
+// frames, and copying what the screen shows. With a window
 // manager the ICCCM requests go to it; without one (a bare X server) the
 // program does the little a window manager would: unmap and mark iconic.
 #include <xcb/xcb.h>
@@ -35,6 +36,7 @@ struct Atoms {
     xcb_atom_t netWmState = XCB_ATOM_NONE;
     xcb_atom_t netWmStateHidden = XCB_ATOM_NONE;
     xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
+    xcb_atom_t netFrameExtents = XCB_ATOM_NONE;
 };
 
 // A connection to the X server, opened when first needed and opened again
@@ -53,6 +55,8 @@ public:
     }
     xcb_connection_t* c() const { return c_; }
     xcb_window_t root() const { return root_; }
+    int screen_width() const { return screenWidth_; }
+    int screen_height() const { return screenHeight_; }
     const Atoms& atoms() const { return atoms_; }
 
     // Waits until the server has handled every request sent so far.
@@ -76,6 +80,8 @@ private:
         }
         c_ = c;
         root_ = it.data->root;
+        screenWidth_ = it.data->width_in_pixels;
+        screenHeight_ = it.data->height_in_pixels;
         const char* names[] = {"WM_STATE",
                                "WM_CHANGE_STATE",
                                "_NET_WM_NAME",
@@ -83,11 +89,12 @@ private:
                                "_NET_SUPPORTING_WM_CHECK",
                                "_NET_WM_STATE",
                                "_NET_WM_STATE_HIDDEN",
-                               "_NET_ACTIVE_WINDOW"};
+                               "_NET_ACTIVE_WINDOW",
+                               "_NET_FRAME_EXTENTS"};
         xcb_atom_t* slots[] = {
             &atoms_.wmState,          &atoms_.wmChangeState,        &atoms_.netWmName,
             &atoms_.utf8String,       &atoms_.netSupportingWmCheck, &atoms_.netWmState,
-            &atoms_.netWmStateHidden, &atoms_.netActiveWindow};
+            &atoms_.netWmStateHidden, &atoms_.netActiveWindow,      &atoms_.netFrameExtents};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i)
             cookies[i] =
@@ -106,6 +113,8 @@ private:
 
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     Atoms atoms_;
 };
 
@@ -288,6 +297,101 @@ bool DesktopWindows::restore_window(std::uint64_t handle) {
     xcb_flush(d.c());
     d.sync();
     return true;
+}
+
+bool DesktopWindows::raise_window(std::uint64_t handle) {
+    Display& d = connection_->display;
+    if (!d.ready() || handle == 0 || handle > 0xFFFFFFFFu) return false;
+    const auto w = static_cast<xcb_window_t>(handle);
+    auto attr =
+        reply(xcb_get_window_attributes_reply(d.c(), xcb_get_window_attributes(d.c(), w), nullptr));
+    if (!attr || attr->map_state != XCB_MAP_STATE_VIEWABLE || is_minimised(d, w)) return false;
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(d.c(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    // With a manager the client sits in its frame: the request goes to the
+    // manager, which raises the frame.
+    if (window_manager_running(d))
+        send_to_root(d, w, d.atoms().netActiveWindow, 2, XCB_CURRENT_TIME);
+    xcb_flush(d.c());
+    d.sync();
+    return true;
+}
+
+FrameExtents DesktopWindows::frame_extents(std::uint64_t handle) {
+    Display& d = connection_->display;
+    FrameExtents extents;
+    if (!d.ready() || handle == 0 || handle > 0xFFFFFFFFu) return extents;
+    // A property left behind by a manager that has gone counts for nothing.
+    if (!window_manager_running(d)) return extents;
+    const auto values = cardinals(property(d, static_cast<xcb_window_t>(handle),
+                                           d.atoms().netFrameExtents, XCB_ATOM_CARDINAL));
+    if (values.size() < 4) return extents;
+    const auto clamp = [](std::uint32_t v) {
+        return static_cast<int>(std::min<std::uint32_t>(v, 4096));
+    };
+    extents.left = clamp(values[0]);
+    extents.right = clamp(values[1]);
+    extents.top = clamp(values[2]);
+    extents.bottom = clamp(values[3]);
+    return extents;
+}
+
+std::optional<ScreenImage> DesktopWindows::capture_screen_area(int left, int top, int width,
+                                                               int height) {
+    Display& d = connection_->display;
+    if (!d.ready()) return std::nullopt;
+    // The server refuses a rectangle that reaches off the root window.
+    const int x0 = std::max(left, 0);
+    const int y0 = std::max(top, 0);
+    const int x1 = std::min(left + std::max(width, 0), d.screen_width());
+    const int y1 = std::min(top + std::max(height, 0), d.screen_height());
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+
+    const xcb_setup_t* setup = xcb_get_setup(d.c());
+    ScreenImage image;
+    image.width = x1 - x0;
+    image.height = y1 - y0;
+    image.pixels.resize(static_cast<std::size_t>(image.width) *
+                        static_cast<std::size_t>(image.height));
+    // Strip by strip, so no one reply exceeds the server's request size.
+    const int rowsPerStrip = std::max(1, (1 << 20) / (image.width * 4));
+    for (int y = y0; y < y1; y += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, y1 - y);
+        auto r = reply(xcb_get_image_reply(
+            d.c(),
+            xcb_get_image(d.c(), XCB_IMAGE_FORMAT_Z_PIXMAP, d.root(), static_cast<std::int16_t>(x0),
+                          static_cast<std::int16_t>(y), static_cast<std::uint16_t>(image.width),
+                          static_cast<std::uint16_t>(rows), ~0u),
+            nullptr));
+        if (!r) return std::nullopt;
+        // Depth 24 and 32 screens keep a pixel in 32 bits, blue in the low byte.
+        int bpp = 0;
+        int pad = 32;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+            if (f.data->depth == r->depth) {
+                bpp = f.data->bits_per_pixel;
+                pad = f.data->scanline_pad;
+            }
+        if (bpp != 32 || r->depth < 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+            return std::nullopt;
+        const std::size_t stride =
+            (static_cast<std::size_t>(image.width) * 32 + static_cast<std::size_t>(pad) - 1) /
+            static_cast<std::size_t>(pad) * static_cast<std::size_t>(pad) / 8;
+        const auto length = static_cast<std::size_t>(xcb_get_image_data_length(r.get()));
+        if (length < stride * static_cast<std::size_t>(rows)) return std::nullopt;
+        const std::uint8_t* data = xcb_get_image_data(r.get());
+        for (int row = 0; row < rows; ++row) {
+            const std::uint8_t* src = data + stride * static_cast<std::size_t>(row);
+            std::uint32_t* dst = image.pixels.data() + static_cast<std::size_t>(y - y0 + row) *
+                                                           static_cast<std::size_t>(image.width);
+            for (int x = 0; x < image.width; ++x) {
+                std::uint32_t v;
+                std::memcpy(&v, src + static_cast<std::size_t>(x) * 4, 4);
+                dst[x] = v & 0xFFFFFFu;
+            }
+        }
+    }
+    return image;
 }
 
 std::optional<std::vector<TopWindow>> list_top_windows() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/program_names.h"
 #include "core/text.h"
 
 namespace tav {
@@ -123,7 +124,7 @@ std::string VerificationReport::text(const VerifyReportHeader& header) const {
     line("Report Created     : " + header.created);
     line("Emulator Name      : " + header.emulatorName);
     line("Emulator Folder    : " + header.emulatorFolder);
-    line(std::string("Tavrin.exe Website : ") + kTavrinWebsite);
+    line(std::string("Tavrin.exe Website : ") + kWebsiteAddress);
     for (std::size_t n = 0; n < categories_.size(); ++n) {
         const Category& c = categories_[n];
         std::vector<std::string> lines;

@@ -16,7 +16,6 @@
 namespace tav {
 
 inline constexpr const char* kVerifyReportFile = "verify.txt";
-inline constexpr const char* kTavrinWebsite = "https://tavrin.example.org/";
 
 enum class VerifyCategory { None = 0, Bad = 1, BestAvailable = 2, Good = 3, Other = 4 };
 

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "config/settings.h"
+#include "core/program_names.h"
 #include "core/storage.h"
 #include "frontend/main_form_rules.h"
 #include "platform/platform.h"
@@ -31,10 +32,6 @@
 #include "ui/qt_text.h"
 #include "ui/screenshot_panel.h"
 #include "ui/skin_art.h"
-
-#ifndef TAVRIN_WEB_SITE
-#define TAVRIN_WEB_SITE "https://tavrin.invalid/"
-#endif
 
 namespace tav::ui {
 
@@ -201,7 +198,7 @@ void TBigMenuForm::update_caption() {
 }
 
 void TBigMenuForm::enter() {
-    web_->setText(QStringLiteral(TAVRIN_WEB_SITE));
+    web_->setText(QString::fromLatin1(kWebsiteAddress));
     web_->adjustSize();
     targetMode_ = -1;
     active_ = true;
@@ -374,7 +371,7 @@ void TBigMenuForm::open_web_site(
     const std::function<platform::ShellOpenResult(const std::string&)>& open) {
     platform::ShellOpenResult result = platform::ShellOpenResult::Failed;
     try {
-        result = open(TAVRIN_WEB_SITE);
+        result = open(kWebsiteAddress);
     } catch (...) {
     }
     if (result != platform::ShellOpenResult::Opened) ctx_.dialogs.message(kBigMenuWebSiteFailed);

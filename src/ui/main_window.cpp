@@ -23,6 +23,7 @@
 #include "frontend/startup.h"
 #include "info/screenshots.h"
 #include "ui/big_menu_form.h"
+#include "ui/capture_form.h"
 #include "ui/copy_form.h"
 #include "ui/delete_form.h"
 #include "ui/edit_form.h"
@@ -30,6 +31,7 @@
 #include "ui/game_grid_proxy.h"
 #include "ui/image_button.h"
 #include "ui/import_form.h"
+#include "ui/info_form.h"
 #include "ui/launch_qt.h"
 #include "ui/magnifier.h"
 #include "ui/picture_box.h"
@@ -92,10 +94,14 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
     // user has been told and the program ends.
     if (frontend_->open_game_table()) grid_->set_table(frontend_->table());
     splash_->onSoundToggled = [this](bool playSounds) {
-        ctx_.settings.nostartupsounds = !playSounds;
-        save_settings(ctx_);
-        if (!playSounds) muted_ = true;
+        frontend_->startup_sounds().check_box_clicked(playSounds);
     };
+    connect(&heartbeat_, &QTimer::timeout, this, [this] { frontend_->startup_sounds().beat(); });
+    // Created with the other windows, shown when asked for.
+    info_ = new Ttavinfoform(ctx_, this);
+    capture_ = new TScreenshotForm(ctx_, this);
+    // A saved screenshot of the current game shows at once.
+    capture_->onSaved = [this] { request_selection_refresh(); };
 }
 
 TmainForm::~TmainForm() {
@@ -322,9 +328,16 @@ void TmainForm::gameOptionsClick() {
     frontend_->selected_game_options();
 }
 
-// The info screen arrives with the presentation work; until then the
-// command has nothing to open.
-void TmainForm::helpClick() {}
+void TmainForm::helpClick() {
+    info_->show_over(this);
+}
+
+void TmainForm::takeScreenshotClick() {
+    if (!unlocked(Lock::Screenshot)) return;
+    capture_->show();
+    capture_->raise();
+    capture_->activateWindow();
+}
 
 void TmainForm::rebuild_find_box_items() {
     const bool wasBusy = findBusy_;
@@ -368,7 +381,7 @@ std::unique_ptr<QMenu> TmainForm::make_game_context_menu() {
     });
     add(menu.get(), "View/Edit Currently Displayed Screenshot",
         [this] { panel_->view_current_picture(); });
-    add(menu.get(), "Take Screenshot", nullptr);
+    add(menu.get(), "Take Screenshot", [this] { takeScreenshotClick(); });
     add(menu.get(), "Refresh Game List", [this] { refreshClick(); });
     add(menu.get(), "Edit Game Display Grid Columns", [this] { gridColumnsClick(); });
     QMenu* exportMenu = menu->addMenu("Export Game Display Grid Data or Game Info Files");
@@ -508,7 +521,6 @@ void TmainForm::place_magnifier() {
 }
 
 void TmainForm::run_startup() {
-    muted_ = false;
     drag_.reset();
     frontend_->start_up();
     apply_form_settings();
@@ -701,8 +713,31 @@ std::string TmainForm::current_picture_folder() {
     return panel_ ? panel_->current_folder() : std::string();
 }
 
+void TmainForm::game_starting(const std::string& captureFolder, const std::string& captureName) {
+    capture_->prepare(captureFolder, captureName);
+}
+
 void TmainForm::game_started(const std::string&) {
     grid_->setFocus();
+    capture_->refresh_window_list();
+}
+
+SoundEffects* TmainForm::sound_effects() {
+    return sounds_;
+}
+
+void TmainForm::set_heartbeat(bool running, int intervalMs) {
+    if (running)
+        heartbeat_.start(intervalMs);
+    else
+        heartbeat_.stop();
+}
+
+void TmainForm::show_sound_check_box(bool shown, bool checked) {
+    if (shown)
+        splash_->show_sound_check_box(checked);
+    else
+        splash_->hide_sound_check_box();
 }
 
 void TmainForm::step_aside(bool aside) {

@@ -37,7 +37,9 @@ class LaunchTimers;
 class MagnifierLens;
 class PictureBox;
 class ScreenshotPanel;
+class TScreenshotForm;
 class TstartupForm;
+class Ttavinfoform;
 
 // The window is the front end's host: the rules reach the controls through
 // the host's verbs.
@@ -87,6 +89,11 @@ public:
     void gridColumnsClick();
     // The help button: the info screen.
     void helpClick();
+    // "Take Screenshot": the capture tool, behind the screenshot lock.
+    void takeScreenshotClick();
+    // The sound engine the start-up and the password window play through;
+    // none (silence) until it is set.
+    void set_sound_effects(SoundEffects* sounds) { sounds_ = sounds; }
     // The display mode button: the next display mode.
     void switchClick();
     // The display mode menu's commands: `mode` 0 to 3 applies that skin and
@@ -139,7 +146,11 @@ public:
     void process_events() override;
     void request_exit() override;
     std::string current_picture_folder() override;
+    void game_starting(const std::string& captureFolder, const std::string& captureName) override;
     void game_started(const std::string& description) override;
+    SoundEffects* sound_effects() override;
+    void set_heartbeat(bool running, int intervalMs) override;
+    void show_sound_check_box(bool shown, bool checked) override;
     void step_aside(bool aside) override;
     void set_timer(LaunchTimer timer, bool running) override;
     // The options dialog, modal, on the game `target` names.
@@ -188,6 +199,9 @@ public:
     MagnifierLens* magnifier() const { return magnifier_; }
     TBigMenuForm* bigMenu() const { return bigMenu_.get(); }
     const QTimer& selectionTimer() const { return selectionTimer_; }
+    const QTimer& heartbeatTimer() const { return heartbeat_; }
+    Ttavinfoform* infoScreen() const { return info_; }
+    TScreenshotForm* captureTool() const { return capture_; }
     const FindLists& findLists() { return frontend_->find_lists(); }
     LaunchTimers& launchTimers() { return *launchTimers_; }
     // Every control that disabling a long operation turns off.
@@ -262,13 +276,17 @@ private:
     QTimer kongTimer_;
     QTimer recmodeTimer_;
 
+    Ttavinfoform* info_ = nullptr;
+    TScreenshotForm* capture_ = nullptr;
+    SoundEffects* sounds_ = nullptr;
+
     QTimer selectionTimer_;
+    QTimer heartbeat_;  // the start-up heartbeat
     WindowDrag drag_;
     bool selectionBusy_ = false;  // a selection refresh is running
     bool findBusy_ = false;       // a find box change is being handled or the list rewritten
-    bool muted_ = false;
-    bool refreshing_ = false;  // a Refresh command is running
-    bool waitCursor_ = false;  // the hourglass of a catalogue refresh is up
+    bool refreshing_ = false;     // a Refresh command is running
+    bool waitCursor_ = false;     // the hourglass of a catalogue refresh is up
 };
 
 }  // namespace tav::ui

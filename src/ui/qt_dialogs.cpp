@@ -111,7 +111,7 @@ std::optional<std::string> QtDialogs::pick_folder(const std::string& title,
 
 bool QtDialogs::ask_password(PasswordQuestion& question) {
     try {
-        PasswordForm form(question.password, question.sounds, nullptr, owner_);
+        PasswordForm form(question.password, question.sounds, sounds_, owner_);
         const bool given = form.ask();
         question.soundFailed = form.soundFailed();
         return given;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/host.h"
+#include "core/sounds.h"
 #include "ui/qt_text.h"
 
 namespace tav::ui {
@@ -14,6 +15,8 @@ public:
     explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
     // Messages shown after this are owned by `owner` (the main window, once it exists).
     void set_owner(QWidget* owner) { owner_ = owner; }
+    // The engine the password window plays its sounds through.
+    void set_sounds(SoundEffects* sounds) { sounds_ = sounds; }
 
     Answer message(const std::string& text, Icon icon, Buttons buttons,
                    Answer defaultAnswer) override;
@@ -25,6 +28,7 @@ public:
 
 private:
     QPointer<QWidget> owner_;
+    SoundEffects* sounds_ = nullptr;
 };
 
 }  // namespace tav::ui

@@ -210,7 +210,12 @@ TEST_F(MainWindowTest, LongWorkLocksTheControlsButNotCloseMinimiseOrRandomPlay) 
     EXPECT_FALSE(w.screenshots()->state().autoswitch) << "the automatic switch stops";
     EXPECT_TRUE(w.closeButton()->isEnabled());
     EXPECT_TRUE(w.minimiseButton()->isEnabled());
-    for (QPushButton* b : w.findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled());
+    // The main window's own buttons: the tool windows it owns keep theirs.
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->window() == &w) {
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+        }
+    }
     w.enable_form_controls();
     for (QWidget* control : w.lockable_controls()) EXPECT_TRUE(control->isEnabled());
     EXPECT_FALSE(w.screenshots()->state().autoswitch) << "enabling changes nothing else";
