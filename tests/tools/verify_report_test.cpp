@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/program_names.h"
 #include "core/text.h"
 
 namespace tav::test {
@@ -103,7 +104,7 @@ TEST(VerificationReport, TwoFoldersOfTodaysMameMergeIntoOneAlignedReport) {
         "Report Created     : 2026-12-13 04:05:06",
         "Emulator Name      : MAME",
         "Emulator Folder    : MAME/",
-        std::string("Tavrin.exe Website : ") + kTavrinWebsite,
+        std::string("Tavrin.exe Website : ") + kWebsiteAddress,
         "",
         "Games with \"bad\" romsets - these may need to be re-downloaded: -",
         std::string(64, '-'),

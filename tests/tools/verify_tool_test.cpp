@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "core/program_names.h"
 #include "core/text.h"
 #include "platform/fault_injection.h"
 #include "tools/verify_report.h"
@@ -83,7 +84,7 @@ TEST_F(VerifyTool, ReportsTheSetsOfBothFoldersWithTodaysAndAnOldMame) {
             (std::vector<std::string>{
                 "Emulator Name      : MAME",
                 "Emulator Folder    : MA ME;1/",
-                std::string("Tavrin.exe Website : ") + kTavrinWebsite,
+                std::string("Tavrin.exe Website : ") + kWebsiteAddress,
                 "",
                 "Games with \"bad\" romsets - these may need to be re-downloaded: -",
                 std::string(64, '-'),
