@@ -1,16 +1,25 @@
-// The emulator scan's drive walk over a synthetic tree of 200,000 files in
-// 20,000 folders holding 50 known executables. Goal: within 1.5 times a plain
-// recursive listing of the same tree (both measured here).
+// The emulator scan over a synthetic tree of 200,000 files in 20,000 folders
+// holding 50 known executables, each at the top of a set of 100 folders (a
+// quarter of the tree lies below a program): the drive walk alone, and the whole scan with
+// each found emulator's folders and the registry. Baseline, measured in the
+// same run: `find DIR -xdev -type f | wc -l` over the same tree. Goal: the
+// drive walk no slower than find, the whole scan close to it.
+//
+// The tree takes minutes to make on a slow disk, so it is kept between runs
+// in a fixed folder (TAVRIN_BENCH_TREE, else the temporary folder), finished
+// by a marker file; delete the folder to make it again.
 #include <benchmark/benchmark.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "config/registry.h"
 #include "core/context.h"
 #include "core/host.h"
 #include "discovery/emulator_scan.h"
@@ -25,30 +34,37 @@ constexpr int kTopFolders = 200;
 constexpr int kSubFolders = 99;  // per top folder: 200 + 200 * 99 = 20,000 folders
 constexpr int kFilesPerFolder = 10;
 constexpr int kExecutables = 50;
+// Bumped whenever the tree's shape changes, so that an old tree is not reused.
+constexpr const char* kTreeName = "tavrin-bench-emuscan-v2";
+constexpr const char* kMarker = ".tree-complete";
 
 void touch(const std::string& path, bool executable = false) {
     std::ofstream(path, std::ios::binary).put('x');
     if (executable) ::chmod(path.c_str(), 0755);
 }
 
-// The tree, made once per process and removed at exit.
+std::string tree_parent() {
+    if (const char* dir = std::getenv("TAVRIN_BENCH_TREE"); dir && *dir) return dir;
+    return fs::temp_directory_path().string();
+}
+
+// The tree, made once and kept; a run that died half-way is made again.
 struct Tree {
     std::string root;
     Tree() {
-        root = (fs::temp_directory_path() / ("tavrin-bench-emuscan-" + std::to_string(::getpid())))
-                   .string() +
-               "/";
+        root = (fs::path(tree_parent()) / kTreeName).string() + "/";
+        if (fs::exists(root + kMarker)) return;
+        std::error_code ec;
+        fs::remove_all(root, ec);
         static const char* const kPrograms[] = {"mame", "x64",  "zinc", "stella", "MAME.EXE",
                                                 "fceu", "dgen", "gens", "epsxe",  "WINUAE.EXE"};
         static const char* const kExtensions[] = {".zip", ".png", ".txt", ".dat", ".bin"};
-        int folders = 0;
         int programs = 0;
-        auto fill = [&](const std::string& folder) {
+        auto fill = [&](const std::string& folder, bool program) {
             fs::create_directories(folder);
-            ++folders;
             for (int f = 0; f < kFilesPerFolder; ++f) {
-                // Every 400th folder holds a program in place of one of its files.
-                if (f == 0 && folders % 400 == 0 && programs < kExecutables) {
+                // A program in place of one of the files.
+                if (f == 0 && program && programs < kExecutables) {
                     touch(folder + kPrograms[programs % std::size(kPrograms)], true);
                     ++programs;
                     continue;
@@ -59,13 +75,11 @@ struct Tree {
         };
         for (int t = 0; t < kTopFolders; ++t) {
             const std::string top = root + "set" + std::to_string(t) + "/";
-            fill(top);
-            for (int s = 0; s < kSubFolders; ++s) fill(top + "games" + std::to_string(s) + "/");
+            fill(top, t % (kTopFolders / kExecutables) == 0);
+            for (int s = 0; s < kSubFolders; ++s)
+                fill(top + "games" + std::to_string(s) + "/", false);
         }
-    }
-    ~Tree() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        touch(root + kMarker);
     }
 };
 
@@ -74,33 +88,45 @@ const Tree& tree() {
     return t;
 }
 
-std::size_t list_recursively(const std::string& folder) {
-    std::size_t n = 0;
-    for (const auto& e : platform::list_folder(folder)) {
-        ++n;
-        if (e.isDir && !e.isLink) n += list_recursively(folder + e.name + '/');
+// A program folder of its own for the scan's registry and log, outside the tree.
+struct ProgramFolder {
+    std::string folder;
+    ProgramFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "tavrin-bench-prog-XXXXXX").string();
+        folder = std::string(::mkdtemp(tmpl.data())) + "/";
     }
-    return n;
+    ~ProgramFolder() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+ScanOptions walk_options() {
+    ScanOptions options;
+    options.initialFolder = tree().root;
+    options.excludeNonGameFolders = true;
+    options.excludedFolders = default_excluded_folders();
+    options.saveScanLog = false;
+    return options;
 }
 
-void BM_PlainRecursiveListing(benchmark::State& state) {
-    const std::string root = tree().root;
-    std::size_t entries = 0;
+void BM_FindBaseline(benchmark::State& state) {
+    const std::string command = "find '" + tree().root + "' -xdev -type f | wc -l";
+    long files = 0;
     for (auto _ : state) {
-        entries = list_recursively(root);
-        benchmark::DoNotOptimize(entries);
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe || std::fscanf(pipe, "%ld", &files) != 1) state.SkipWithError("find failed");
+        if (pipe) ::pclose(pipe);
     }
-    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["files"] = static_cast<double>(files);
 }
 
 void BM_DriveWalk(benchmark::State& state) {
     NullDialogs dialogs;
     NullProgress progress;
-    Context ctx(tree().root, dialogs, progress);
-    ScanOptions options;
-    options.initialFolder = tree().root;
-    options.excludeNonGameFolders = true;
-    options.excludedFolders = default_excluded_folders();
+    ProgramFolder program;
+    Context ctx(program.folder, dialogs, progress);
+    const ScanOptions options = walk_options();
     std::size_t found = 0;
     for (auto _ : state) {
         std::vector<std::string> lines;
@@ -110,14 +136,37 @@ void BM_DriveWalk(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found);
 }
 
+// What a user's Start Scan does: the drive walk, every found emulator's
+// folders, the registry saved and read again.
+void BM_WholeScan(benchmark::State& state) {
+    NullDialogs dialogs;
+    NullProgress progress;
+    ProgramFolder program;
+    Context ctx(program.folder, dialogs, progress);
+    const ScanOptions options = walk_options();
+    std::size_t found = 0;
+    int registered = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ctx.registry = EmulatorRegistry{};
+        state.ResumeTiming();
+        const ScanResult result = run_emulator_scan(ctx, options, progress, {}, true);
+        found = result.found.size();
+        registered = result.currentRecord;
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["records"] = registered;
+}
+
 }  // namespace
 
-BENCHMARK(BM_PlainRecursiveListing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DriveWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DriveWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    tree();  // built before any timing
+    tree();  // made (or found) before any timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
