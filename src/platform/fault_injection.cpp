@@ -12,7 +12,7 @@ namespace tav::platform {
 
 namespace {
 
-enum class Kind { Listing, Writing, Opening, Syncing };
+enum class Kind { Listing, Writing, Opening, Syncing, Mounted };
 
 struct Fault {
     std::size_t owner;
@@ -85,6 +85,11 @@ FaultInjection& FaultInjection::listing_fails(const std::string& folder) {
     return *this;
 }
 
+FaultInjection& FaultInjection::mounted_elsewhere(const std::string& folder) {
+    add(owner_, Kind::Mounted, folder);
+    return *this;
+}
+
 FaultInjection& FaultInjection::writing_fails(const std::string& folder) {
     add(owner_, Kind::Writing, folder);
     return *this;
@@ -122,6 +127,11 @@ bool opening_fails(const std::string& file) {
 bool syncing_fails(const std::string& folder) {
     if (registry.active.load(std::memory_order_relaxed) == 0) return false;
     return has_fault(Kind::Syncing, normal_form(folder));
+}
+
+bool mounted_elsewhere(const std::string& folder) {
+    if (registry.active.load(std::memory_order_relaxed) == 0) return false;
+    return has_fault(Kind::Mounted, normal_form(folder));
 }
 
 }  // namespace faults

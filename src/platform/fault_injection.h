@@ -34,6 +34,9 @@ public:
     // file was renamed into it: replace_file_atomically and
     // AtomicFileWriter::commit answer failure.
     FaultInjection& syncing_fails(const std::string& folder);
+    // `folder` counts as the top of another file system mounted there
+    // (tests cannot mount one): a walk kept to one file system stops at it.
+    FaultInjection& mounted_elsewhere(const std::string& folder);
 
 private:
     std::size_t owner_;
@@ -50,6 +53,7 @@ bool listing_fails(const std::string& folder);
 bool writing_fails_for(const std::string& path);
 bool opening_fails(const std::string& file);
 bool syncing_fails(const std::string& folder);
+bool mounted_elsewhere(const std::string& folder);
 
 }  // namespace faults
 

@@ -38,6 +38,36 @@ struct DirEntry {
 // Entries of one folder, without "." and "..". Empty when it cannot be read.
 std::vector<DirEntry> list_folder(const std::string& folder);
 
+// One folder of a tree walk, held open: it is listed through its handle and
+// its sub-folders are opened relative to it, so that a deep tree costs no
+// repeated look-up of its path, and it knows its file system from the
+// handle (one fstat a folder, like `find -xdev`).
+class WalkFolder {
+public:
+    // The folder at exactly `path` (trailing separator); not open when it
+    // cannot be listed.
+    explicit WalkFolder(const std::string& path);
+    // Sub-folder `name` of `parent`, whose full path is `path`; never opened
+    // through a symbolic link.
+    WalkFolder(const WalkFolder& parent, const std::string& name, const std::string& path);
+    ~WalkFolder();
+    WalkFolder(const WalkFolder&) = delete;
+    WalkFolder& operator=(const WalkFolder&) = delete;
+
+    bool is_open() const { return dir_ != nullptr; }
+    // The next entry (not "." nor ".."), filled as list_folder fills it;
+    // false at the end. `entry` is reused to spare allocations.
+    bool next(DirEntry& entry);
+    // True when both lie on the same mounted file system.
+    bool same_file_system(const WalkFolder& other) const;
+    // True for the kernel's views of itself (is_never_scanned_folder's rule).
+    bool is_kernel_view() const;
+
+private:
+    void* dir_ = nullptr;  // the open listing (DIR*)
+    std::uint64_t device_ = 0;
+};
+
 // Case-insensitive lookup of an existing file or folder. Every component of
 // the path is matched ignoring letter case; the answer is the path with the
 // real names on disk, or nullopt when nothing matches. A relative path is

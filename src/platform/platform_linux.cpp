@@ -126,6 +126,81 @@ std::vector<DirEntry> list_folder(const std::string& folder) {
     return out;
 }
 
+namespace {
+
+void fill_entry(int dirFd, const dirent* e, DirEntry& entry) {
+    entry.name.assign(e->d_name);
+    entry.isDir = false;
+    entry.isLink = false;
+    const unsigned char type = e->d_type;
+    if (type == DT_DIR) {
+        entry.isDir = true;
+    } else if (type == DT_LNK || type == DT_UNKNOWN) {
+        struct stat st;
+        if (type == DT_LNK)
+            entry.isLink = true;
+        else if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            entry.isLink = true;
+        // A vanished entry or a dangling link counts as a file.
+        if (::fstatat(dirFd, e->d_name, &st, 0) == 0) entry.isDir = S_ISDIR(st.st_mode);
+    }
+}
+
+bool is_dot_entry(const char* name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+}  // namespace
+
+WalkFolder::WalkFolder(const std::string& path) {
+    if (faults::listing_fails(path)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    DIR* d = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    dir_ = d;
+    device_ = static_cast<std::uint64_t>(st.st_dev);
+}
+
+WalkFolder::WalkFolder(const WalkFolder& parent, const std::string& name, const std::string& path) {
+    if (!parent.dir_ || faults::listing_fails(path)) return;
+    const int fd = ::openat(::dirfd(static_cast<DIR*>(parent.dir_)), name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    DIR* d = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    dir_ = d;
+    device_ = static_cast<std::uint64_t>(st.st_dev);
+    if (faults::mounted_elsewhere(path)) device_ = ~parent.device_;
+}
+
+WalkFolder::~WalkFolder() {
+    if (dir_) ::closedir(static_cast<DIR*>(dir_));
+}
+
+bool WalkFolder::next(DirEntry& entry) {
+    if (!dir_) return false;
+    DIR* d = static_cast<DIR*>(dir_);
+    while (const dirent* e = ::readdir(d)) {
+        if (is_dot_entry(e->d_name)) continue;
+        fill_entry(::dirfd(d), e, entry);
+        return true;
+    }
+    return false;
+}
+
+bool WalkFolder::same_file_system(const WalkFolder& other) const {
+    return device_ == other.device_;
+}
+
 std::optional<std::string> find_existing(const std::string& path) {
     return lookup(path, scan_folder_for);
 }
@@ -710,9 +785,7 @@ bool has_prefix_folder(const std::string& path, const std::string& folder) {
 }
 
 // The kernel's own file systems: process and device state, control files.
-bool is_kernel_file_system(const std::string& folder) {
-    struct statfs fs;
-    if (::statfs(folder.c_str(), &fs) != 0) return false;
+bool is_kernel_file_system_type(const struct statfs& fs) {
     switch (static_cast<unsigned long>(fs.f_type)) {
         case PROC_SUPER_MAGIC:
         case SYSFS_MAGIC:
@@ -731,7 +804,18 @@ bool is_kernel_file_system(const std::string& folder) {
     }
 }
 
+bool is_kernel_file_system(const std::string& folder) {
+    struct statfs fs;
+    return ::statfs(folder.c_str(), &fs) == 0 && is_kernel_file_system_type(fs);
+}
+
 }  // namespace
+
+bool WalkFolder::is_kernel_view() const {
+    struct statfs fs;
+    return dir_ && ::fstatfs(::dirfd(static_cast<DIR*>(dir_)), &fs) == 0 &&
+           is_kernel_file_system_type(fs);
+}
 
 std::string drive_root(const std::string&) {
     return "/";

@@ -18,6 +18,23 @@ std::vector<DirEntry> list_folder(const std::string&) {
     unsupported("list_folder");
 }
 
+WalkFolder::WalkFolder(const std::string&) {
+    unsupported("WalkFolder");
+}
+WalkFolder::WalkFolder(const WalkFolder&, const std::string&, const std::string&) {
+    unsupported("WalkFolder");
+}
+WalkFolder::~WalkFolder() = default;
+bool WalkFolder::next(DirEntry&) {
+    unsupported("WalkFolder::next");
+}
+bool WalkFolder::same_file_system(const WalkFolder&) const {
+    unsupported("WalkFolder::same_file_system");
+}
+bool WalkFolder::is_kernel_view() const {
+    unsupported("WalkFolder::is_kernel_view");
+}
+
 std::optional<std::string> find_existing(const std::string&) {
     unsupported("find_existing");
 }

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/fault_injection.h"
 #include "support/test_support.h"
@@ -231,6 +234,55 @@ TEST(PathKind, TellsWhatIsThereWithoutFollowingALinkAtTheEnd) {
     };
     for (const auto& [rel, kind] : cases) EXPECT_EQ(path_kind(t.path() + rel), kind) << rel;
     EXPECT_EQ(path_kind(""), PathKind::Missing);
+}
+
+// Entries as list_folder gives them, sorted by name.
+std::vector<std::tuple<std::string, bool, bool>> entries_of(WalkFolder& dir) {
+    std::vector<std::tuple<std::string, bool, bool>> out;
+    DirEntry e;
+    while (dir.next(e)) out.emplace_back(e.name, e.isDir, e.isLink);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(WalkFolder, ListsAsListFolderAndOpensSubFoldersButNotLinks) {
+    TempFolder t;
+    t.write("a.zip", "x");
+    t.write("sub/b.zip", "x");
+    ::symlink((t.path() + "sub").c_str(), (t.path() + "dirlink").c_str());
+    ::symlink((t.path() + "a.zip").c_str(), (t.path() + "filelink").c_str());
+    ::symlink((t.path() + "missing").c_str(), (t.path() + "dangling").c_str());
+
+    WalkFolder root(t.path());
+    ASSERT_TRUE(root.is_open());
+    using E = std::tuple<std::string, bool, bool>;
+    EXPECT_EQ(entries_of(root), (std::vector<E>{{"a.zip", false, false},
+                                                {"dangling", false, true},
+                                                {"dirlink", true, true},
+                                                {"filelink", false, true},
+                                                {"sub", true, false}}));
+    WalkFolder sub(root, "sub", t.path() + "sub/");
+    ASSERT_TRUE(sub.is_open());
+    EXPECT_EQ(entries_of(sub), (std::vector<E>{{"b.zip", false, false}}));
+    EXPECT_TRUE(sub.same_file_system(root));
+    EXPECT_FALSE(sub.is_kernel_view());
+    EXPECT_FALSE(WalkFolder(root, "dirlink", t.path() + "dirlink/").is_open());
+    EXPECT_FALSE(WalkFolder(root, "missing", t.path() + "missing/").is_open());
+    EXPECT_FALSE(WalkFolder(t.path() + "missing/").is_open());
+
+    {
+        FaultInjection faults;
+        faults.listing_fails(t.path() + "sub");
+        EXPECT_FALSE(WalkFolder(root, "sub", t.path() + "sub/").is_open());
+    }
+    {
+        FaultInjection faults;
+        faults.mounted_elsewhere(t.path() + "sub");
+        WalkFolder mounted(root, "sub", t.path() + "sub/");
+        ASSERT_TRUE(mounted.is_open());
+        EXPECT_FALSE(mounted.same_file_system(root));
+    }
+    EXPECT_TRUE(WalkFolder("/proc/").is_kernel_view());
 }
 
 TEST(FileSystemId, SameForNeighboursAndMissingForMissing) {
