@@ -1,7 +1,10 @@
 #include "discovery/emulator_scan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/builtin_data.h"
 #include "config/mame_program.h"
@@ -82,6 +85,89 @@ private:
     mutable std::string key_;
 };
 
+// The file extensions an emulator's folder walk tells apart: the pictures',
+// the batch files' and every known emulator's game extensions. Any other
+// extension is class 0. The drive walk keeps one class number per file, so
+// that the emulator walks need not list the folders again.
+class ExtensionClasses {
+public:
+    ExtensionClasses() {
+        names_.emplace_back();  // class 0: any other extension
+        for (const char* e : {"PNG", "PCX", "GIF", "BMP", "BAT"}) add(e);
+        for (const auto& entry : known_emulators())
+            for (const auto& e : parse_extension_list(entry.filemasks))
+                if (e != "*") add(upper(e));
+    }
+
+    // The class of a file's extension (registry.h's file_extension, any letter case).
+    int of(std::string_view fileName) const {
+        // The rare name with spaces around it goes the slow, exact way.
+        if (!fileName.empty() && (fileName.front() == ' ' || fileName.back() == ' '))
+            return find(upper(file_extension(fileName)));
+        const auto dot = fileName.rfind('.');
+        const std::string_view ext =
+            dot == std::string_view::npos ? fileName : fileName.substr(dot + 1);
+        if (ext.size() > maxLength_) return 0;
+        key_.assign(ext);
+        for (char& c : key_)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return find(key_);
+    }
+
+    // Class of an upper-cased extension; -1 when it is not told apart.
+    int known(const std::string& upperExtension) const {
+        const auto it = ids_.find(upperExtension);
+        return it == ids_.end() ? -1 : it->second;
+    }
+
+    std::size_t size() const { return names_.size(); }
+    const std::string& name(std::size_t id) const { return names_[id]; }
+
+private:
+    void add(const std::string& name) {
+        if (ids_.emplace(name, static_cast<int>(names_.size())).second) {
+            names_.push_back(name);
+            maxLength_ = std::max(maxLength_, name.size());
+        }
+    }
+    int find(const std::string& upperExtension) const {
+        const auto it = ids_.find(upperExtension);
+        return it == ids_.end() ? 0 : it->second;
+    }
+
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, int> ids_;
+    std::size_t maxLength_ = 0;
+    mutable std::string key_;
+};
+
+const ExtensionClasses& extension_classes() {
+    static const ExtensionClasses classes;
+    return classes;
+}
+
+}  // namespace
+
+struct WalkedTree {
+    // An item of a folder's listing that is a link to a folder (never entered).
+    static constexpr std::int32_t kLink = std::numeric_limits<std::int32_t>::min();
+    struct Folder {
+        std::string path;     // absolute, trailing '/'
+        bool listed = false;  // false: the drive walk did not list it
+        // The listing in order: a file's extension class (>= 0), kLink, or
+        // -(index + 1) of a sub-folder.
+        std::vector<std::int32_t> items;
+    };
+    std::vector<Folder> folders;
+
+    int add(std::string path) {
+        folders.push_back({std::move(path), false, {}});
+        return static_cast<int>(folders.size()) - 1;
+    }
+};
+
+namespace {
+
 struct DriveWalk {
     const ScanOptions& options;
     Progress& progress;
@@ -92,28 +178,57 @@ struct DriveWalk {
     std::vector<FoundEmulator> found;
     std::vector<std::string> unstorable;
     bool stopped = false;
+    const ExtensionClasses& classes = extension_classes();
+    std::shared_ptr<WalkedTree> tree = std::make_shared<WalkedTree>();
 
     // The excluded folders' keys, worked out once for the whole walk.
     std::vector<std::string> excludedKeys;
 
+    DriveWalk(const ScanOptions& o, Progress& p, const ScanObserver& obs,
+              std::vector<std::string>& l, const ExecutableIndex& i, const std::string& program)
+        : options(o), progress(p), observer(obs), lines(l), index(i), programFolder(program) {}
+
     bool excluded(const std::string& folder) const {
         if (!options.excludeNonGameFolders) return false;
+        // Most folders differ from every key in length: no upper-casing for them.
+        if (!folder.empty() && folder.front() != ' ' && folder.back() == '/' &&
+            std::none_of(excludedKeys.begin(), excludedKeys.end(),
+                         [&](const std::string& key) { return key.size() == folder.size(); }))
+            return false;
         return std::find(excludedKeys.begin(), excludedKeys.end(), folder_key(folder)) !=
                excludedKeys.end();
     }
 
-    void walk(const std::string& folder) {
+    // Lists `dir` (at `folder`, recorded as tree node `node`) and, depth
+    // first, its sub-folders on the start folder's file system.
+    void walk(platform::WalkFolder& dir, const platform::WalkFolder& start,
+              const std::string& folder, int node) {
         show_folder(observer, folder);
+        tree->folders[node].listed = true;
         const bool enterSubFolders = !excluded(folder);
-        for (const auto& entry : platform::list_folder(folder)) {
+        const bool atRoot = folder == "/";
+        platform::DirEntry entry;
+        while (dir.next(entry)) {
             if (entry.isDir) {
                 // A link to a folder is never followed: a loop would never end.
-                if (enterSubFolders && !entry.isLink) {
-                    const std::string sub = folder + entry.name + '/';
-                    if (!platform::is_never_scanned_folder(sub)) walk(sub);
+                if (entry.isLink) {
+                    tree->folders[node].items.push_back(WalkedTree::kLink);
+                } else {
+                    std::string sub = folder + entry.name + '/';
+                    const int child = tree->add(sub);
+                    tree->folders[node].items.push_back(-(child + 1));
+                    // Other file systems (the kernel's views among them) are
+                    // left out; /proc and /sys by name too, in case they are
+                    // not mounted.
+                    if (enterSubFolders && !(atRoot && platform::is_never_scanned_folder(sub))) {
+                        platform::WalkFolder subDir(dir, entry.name, sub);
+                        if (subDir.is_open() && subDir.same_file_system(start))
+                            walk(subDir, start, sub, child);
+                    }
                 }
                 if (stopped) return;
             } else {
+                tree->folders[node].items.push_back(classes.of(entry.name));
                 bool bare = false;
                 const int i = index.match(entry.name, bare);
                 // Without an extension only a program someone may run counts:
@@ -124,7 +239,7 @@ struct DriveWalk {
                     if (has_line_break(program_relative_path(folder, programFolder))) {
                         unstorable.push_back(folder + entry.name);
                     } else {
-                        found.push_back({entry.name, folder, i});
+                        found.push_back({entry.name, folder, i, nullptr, node});
                         if (observer.emulatorsFound)
                             observer.emulatorsFound(static_cast<int>(found.size()));
                         add_line(lines, observer,
@@ -163,6 +278,9 @@ bool is_picture(std::string_view extension) {
     return extension == "PNG" || extension == "PCX" || extension == "GIF" || extension == "BMP";
 }
 
+// The file classes an emulator's folder walk counts.
+enum FileClass : unsigned char { kPicture = 1, kBatch = 2, kGame = 4 };
+
 struct FolderWalk {
     FolderWalk(Context& c, const KnownEmulator& e, Progress& p, const ScanObserver& o,
                std::vector<std::string>& l)
@@ -185,42 +303,118 @@ struct FolderWalk {
     FolderCounts batches{result.batchCounts};
     bool stopped = false;
 
-    void walk(const std::string& folder) {
-        show_folder(observer, folder);
+    // One folder's state while its files are counted.
+    struct Counting {
+        explicit Counting(const std::string& f) : folder(f) {}
+        const std::string& folder;
         std::string relative;  // worked out once, for the first counted file
-        auto rel = [&]() -> const std::string& {
-            if (relative.empty()) relative = program_relative_path(folder, ctx.programFolder);
-            return relative;
-        };
-        // A folder emus.txt cannot hold is named once, for the first file that counts.
         bool unstorableNoted = false;
-        auto storable = [&]() {
-            if (!has_line_break(rel())) return true;
-            if (!unstorableNoted) result.unstorableFolders.push_back(folder);
-            unstorableNoted = true;
-            return false;
-        };
-        for (const auto& e : platform::list_folder(folder)) {
+    };
+
+    const std::string& relative(Counting& c) {
+        if (c.relative.empty()) c.relative = program_relative_path(c.folder, ctx.programFolder);
+        return c.relative;
+    }
+
+    // A folder emus.txt cannot hold is named once, for the first file that counts.
+    bool storable(Counting& c) {
+        if (!has_line_break(relative(c))) return true;
+        if (!c.unstorableNoted) result.unstorableFolders.push_back(c.folder);
+        c.unstorableNoted = true;
+        return false;
+    }
+
+    void count(Counting& c, unsigned classes) {
+        if (classes == 0 || !storable(c)) return;
+        if (classes & kPicture) pictures.add(relative(c));
+        if (classes & kBatch) batches.add(relative(c));
+        if ((classes & kGame) && games.add(relative(c))) {
+            result.gameFolders.push_back(relative(c));
+            add_line(
+                lines, observer,
+                "Found a game/rom folder for emulator \"" + entry.name + "\" \"" + c.folder + "\"");
+        }
+    }
+
+    unsigned classify(const std::string& name) const {
+        const std::string extension = upper(file_extension(name));
+        unsigned classes = 0;
+        if (is_picture(extension)) classes |= kPicture;
+        if (extension == "BAT") classes |= kBatch;
+        if (extension_matches(extensions, name)) classes |= kGame;
+        return classes;
+    }
+
+    // Walks the disk from `folder` unless it is one of the kernel's views.
+    void walk(const std::string& folder) {
+        if (platform::is_never_scanned_folder(folder)) return;
+        platform::WalkFolder dir(folder);
+        walk(dir, folder);
+    }
+
+    void walk(platform::WalkFolder& dir, const std::string& folder) {
+        show_folder(observer, folder);
+        Counting counting{folder};
+        platform::DirEntry e;
+        while (dir.next(e)) {
             if (e.isDir) {
                 if (!e.isLink) {
                     const std::string sub = folder + e.name + '/';
-                    if (!platform::is_never_scanned_folder(sub)) walk(sub);
+                    platform::WalkFolder subDir(dir, e.name, sub);
+                    // Another drive mounted below may be one of the kernel's views.
+                    if (subDir.is_open() &&
+                        (subDir.same_file_system(dir) || !subDir.is_kernel_view()) &&
+                        !(folder == "/" && platform::is_never_scanned_folder(sub)))
+                        walk(subDir, sub);
                 }
                 if (stopped) return;
             } else {
-                const std::string extension = upper(file_extension(e.name));
-                const bool picture = is_picture(extension);
-                const bool batch = extension == "BAT";
-                const bool game = extension_matches(extensions, e.name);
-                const bool counted = (picture || batch || game) && storable();
-                if (counted && picture) pictures.add(rel());
-                if (counted && batch) batches.add(rel());
-                if (counted && game && games.add(rel())) {
-                    result.gameFolders.push_back(rel());
-                    add_line(lines, observer,
-                             "Found a game/rom folder for emulator \"" + entry.name + "\" \"" +
-                                 folder + "\"");
-                }
+                count(counting, classify(e.name));
+            }
+            if (pump_and_test(progress)) {
+                stopped = true;
+                return;
+            }
+        }
+    }
+
+    // The same walk over the drive walk's record: folders it did not list
+    // (excluded ones' sub-folders, other drives) are walked on disk.
+    // False when this emulator's extensions are not all told apart there.
+    bool replay(const WalkedTree& tree, int node) {
+        const auto& catalogue = extension_classes();
+        std::vector<unsigned char> classes(catalogue.size(), 0);
+        const bool any = std::find(extensions.begin(), extensions.end(), "*") != extensions.end();
+        for (const auto& e : extensions) {
+            if (e == "*") continue;
+            const int id = catalogue.known(upper(e));
+            if (id < 0) return false;
+            classes[id] |= kGame;
+        }
+        for (std::size_t id = 0; id < classes.size(); ++id) {
+            const std::string& name = catalogue.name(id);
+            if (is_picture(name)) classes[id] |= kPicture;
+            if (name == "BAT") classes[id] |= kBatch;
+            if (any) classes[id] |= kGame;
+        }
+        replay(tree, node, classes);
+        return true;
+    }
+
+    void replay(const WalkedTree& tree, int node, const std::vector<unsigned char>& classes) {
+        const WalkedTree::Folder& folder = tree.folders[node];
+        if (!folder.listed) {
+            walk(folder.path);
+            return;
+        }
+        show_folder(observer, folder.path);
+        Counting counting{folder.path};
+        for (const std::int32_t item : folder.items) {
+            if (item >= 0) {
+                count(counting, classes[item]);
+            } else {
+                if (item != WalkedTree::kLink) replay(tree, -item - 1, classes);
+                if (stopped) return;
             }
             if (pump_and_test(progress)) {
                 stopped = true;
@@ -230,12 +424,25 @@ struct FolderWalk {
     }
 };
 
-bool contains_same_path(const Context& ctx, const std::vector<std::string>& list,
-                        const std::string& folder) {
-    for (const auto& item : list)
-        if (same_path(item, folder, ctx.programFolder)) return true;
-    return false;
-}
+// A folder list's entries by the same-path rule (paths.h's same_path), for
+// one look-up a folder instead of a pass over the list: a MAME set of
+// thousands of folders would cost millions of comparisons.
+class SamePathSet {
+public:
+    SamePathSet(const Context& ctx, const std::vector<std::string>& list)
+        : programFolder_(ctx.programFolder) {
+        for (const auto& item : list) add(item);
+    }
+    bool contains(const std::string& folder) const { return keys_.count(key(folder)) > 0; }
+    void add(const std::string& folder) { keys_.insert(key(folder)); }
+
+private:
+    std::string key(const std::string& folder) const {
+        return upper(program_relative_path(trim(folder), programFolder_));
+    }
+    const std::string& programFolder_;
+    std::unordered_set<std::string> keys_;
+};
 
 bool mame_build(const eemurec& rec) {
     return !trim(rec.description).empty() && is_mame_program(rec.programfile);
@@ -302,8 +509,7 @@ std::vector<FoundEmulator> find_known_executables(Context& ctx, const ScanOption
                                                   std::vector<std::string>& resultLines,
                                                   std::vector<std::string>* unstorable) {
     static const ExecutableIndex index;
-    DriveWalk walk{options,           progress, observer, resultLines, index,
-                   ctx.programFolder, {},       {},       false,       {}};
+    DriveWalk walk(options, progress, observer, resultLines, index, ctx.programFolder);
     for (const auto& item : options.excludedFolders) walk.excludedKeys.push_back(folder_key(item));
 
     // The start folder is found ignoring letter case, like every stored path.
@@ -312,9 +518,12 @@ std::vector<FoundEmulator> find_known_executables(Context& ctx, const ScanOption
     const auto real = platform::find_existing(platform::absolute_path(start));
     if (!real || !platform::folder_exists(*real) || platform::is_never_scanned_folder(*real))
         return {};
-    walk.walk(with_separator(*real));
+    const std::string root = with_separator(*real);
+    platform::WalkFolder rootFolder(root);
+    walk.walk(rootFolder, rootFolder, root, walk.tree->add(root));
     if (unstorable)
         unstorable->insert(unstorable->end(), walk.unstorable.begin(), walk.unstorable.end());
+    for (auto& found : walk.found) found.walked = walk.tree;
     return std::move(walk.found);
 }
 
@@ -323,7 +532,7 @@ EmulatorFolders walk_emulator_folder(Context& ctx, const std::string& folder,
                                      const ScanObserver& observer,
                                      std::vector<std::string>& resultLines) {
     FolderWalk walk(ctx, entry, progress, observer, resultLines);
-    if (!platform::is_never_scanned_folder(folder)) walk.walk(with_separator(folder));
+    walk.walk(with_separator(folder));
     return std::move(walk.result);
 }
 
@@ -334,8 +543,14 @@ int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& 
     if (found.entry < 0 || found.entry >= static_cast<int>(catalogue.size())) return 0;
     const KnownEmulator& entry = catalogue[found.entry];
 
-    EmulatorFolders folders =
-        walk_emulator_folder(ctx, found.folder, entry, progress, observer, resultLines);
+    // The drive walk's record spares listing the folders a second time.
+    FolderWalk walk(ctx, entry, progress, observer, resultLines);
+    const bool recorded = found.walked && found.walkedFolder >= 0 &&
+                          found.walkedFolder < static_cast<int>(found.walked->folders.size()) &&
+                          found.walked->folders[found.walkedFolder].path == found.folder &&
+                          walk.replay(*found.walked, found.walkedFolder);
+    if (!recorded) walk.walk(with_separator(found.folder));
+    EmulatorFolders folders = std::move(walk.result);
     // A walk cut short by Stop would register half the folders.
     if (progress.stop_requested()) return 0;
     if (unstorable)
@@ -364,10 +579,11 @@ int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& 
     write_builtin_gameinfo(ctx, found.folder, rec.programfile, false);
 
     const bool mame = mame_build(rec);
+    SamePathSet gameFolders(ctx, rec.gamefolders);
     for (const auto& folder : folders.gameFolders) {
-        if (is_work_folder(folder, mame) || contains_same_path(ctx, rec.gamefolders, folder))
-            continue;
+        if (is_work_folder(folder, mame) || gameFolders.contains(folder)) continue;
         rec.gamefolders.push_back(cut(folder, kFolderEntryCapacity));
+        gameFolders.add(rec.gamefolders.back());
     }
     // A MAME without a ROM folder of its own (installed in /usr/games) reads
     // its ROMs from the folders it is configured with.
@@ -383,10 +599,11 @@ int register_found_emulator(Context& ctx, const FoundEmulator& found, Progress& 
     auto pictures = folders.pictureCounts;
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
+    SamePathSet screenshotFolders(ctx, rec.screenshotfolders);
     for (const auto& [folder, count] : pictures) {
-        if (is_work_folder(folder, mame) || contains_same_path(ctx, rec.screenshotfolders, folder))
-            continue;
+        if (is_work_folder(folder, mame) || screenshotFolders.contains(folder)) continue;
         rec.screenshotfolders.push_back(cut(folder, kFolderEntryCapacity));
+        screenshotFolders.add(rec.screenshotfolders.back());
     }
 
     rec.batchfolder.clear();
@@ -428,6 +645,8 @@ ScanResult run_emulator_scan(Context& ctx, const ScanOptions& options, Progress&
                 break;
             }
         }
+        // The drive walk's record of every folder is not needed any longer.
+        for (auto& found : result.found) found.walked.reset();
         if (result.stopped) {
             ctx.registry = before;
         } else {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,20 @@ struct ScanObserver {
     std::function<void(const std::string& line)> resultLine;   // appended to "Scan Results: -"
 };
 
+// What the drive walk saw below its start folder, kept for the emulators'
+// own folder walks (emulator_scan.cpp).
+struct WalkedTree;
+
 // One executable found by the drive walk.
 struct FoundEmulator {
     std::string filename;  // the name on disk ("mame", "ZINC.EXE")
     std::string folder;    // absolute, trailing '/'
     int entry = -1;        // index into known_emulators()
+    // The drive walk's record of `folder` and all below it, so that
+    // registering the emulator lists none of them again; empty: the
+    // registration walks the disk.
+    std::shared_ptr<const WalkedTree> walked;
+    int walkedFolder = -1;
 };
 
 // What the folder walk of one emulator gathered. Folders are program-relative
@@ -82,8 +92,9 @@ bool is_excluded_folder(const ScanOptions& options, const std::string& folder);
 // The drive walk: every file below `options.initialFolder` whose name is a
 // known executable (the port rule: "mame" counts as MAME.EXE when it is
 // executable). Never follows a link to a folder; skips unreadable folders;
-// never lists the system's own views (platform::is_never_scanned_folder),
-// whatever the exclusion choice says.
+// stays on the start folder's file system (like `find -xdev`), so never
+// lists the system's own views (platform::is_never_scanned_folder) nor other
+// mounted drives, whatever the exclusion choice says.
 // Adds "Found Emulator: <file> in folder <folder>" to `resultLines`. A
 // program whose stored folder or name would hold a line break is not found
 // but added (absolute) to `unstorable` when given.

@@ -170,6 +170,100 @@ TEST_F(EmulatorScanTest, AWholeTreeScanNeverEntersTheSystemsOwnViews) {
     }
 }
 
+TEST_F(EmulatorScanTest, TheDriveWalkStaysOnTheStartFoldersFileSystem) {
+    write_program(folder, "drive/emu/mame");
+    write_files(folder, "drive/emu/roms/", {"pacman.zip"});
+    // Another drive mounted inside the emulator's folder, and one beside it.
+    write_files(folder, "drive/emu/cdrom/", {"galaga.zip"});
+    write_program(folder, "drive/usb/x64");
+    write_program(folder, "drive/usb/deep/zinc");
+    platform::testing::FaultInjection faults;
+    faults.mounted_elsewhere(drive() + "usb").mounted_elsewhere(drive() + "emu/cdrom");
+    std::vector<std::string> searched;
+    ScanObserver observer;
+    observer.searching = [&](const std::string& f) { searched.push_back(f); };
+
+    const ScanResult r = run_emulator_scan(*ctx, options, progress, observer);
+    ASSERT_EQ(r.found.size(), 1u);
+    EXPECT_EQ(r.found[0].filename, "mame");
+    for (const auto& f : searched) EXPECT_FALSE(f.starts_with(drive() + "usb/")) << f;
+    // The emulator's own folder walk still takes in a drive mounted inside it.
+    ASSERT_NE(record_with("MAME Emulator"), nullptr);
+    EXPECT_EQ(sorted(record_with("MAME Emulator")->gamefolders),
+              (std::vector<std::string>{"drive/emu/cdrom/", "drive/emu/roms/"}));
+}
+
+TEST_F(EmulatorScanTest, RegistrationListsNoFolderTheDriveWalkListed) {
+    write_program(folder, "drive/emu/mame");
+    write_files(folder, "drive/emu/roms/", {"pacman.zip"});
+    write_files(folder, "drive/emu/roms/more/", {"galaga.zip"});
+    write_files(folder, "drive/emu/shots/", {"pacman.png"});
+    std::vector<std::string> lines;
+    const auto found = find_known_executables(*ctx, options, progress, {}, lines);
+    ASSERT_EQ(found.size(), 1u);
+
+    // Listed again, every one of them would give nothing now.
+    platform::testing::FaultInjection faults;
+    for (const char* sub : {"emu", "emu/roms", "emu/roms/more", "emu/shots"})
+        faults.listing_fails(drive() + sub);
+    ASSERT_EQ(register_found_emulator(*ctx, found[0], progress, {}, lines), 1);
+    const eemurec& rec = records()[0];
+    EXPECT_EQ(sorted(rec.gamefolders),
+              (std::vector<std::string>{"drive/emu/roms/", "drive/emu/roms/more/"}));
+    EXPECT_EQ(rec.screenshotfolders, std::vector<std::string>{"drive/emu/shots/"});
+}
+
+// Registration from the drive walk's record and from the disk agree: records
+// and result lines, in the same order.
+TEST_F(EmulatorScanTest, TheDriveWalksRecordRegistersAsTheDiskWould) {
+    // Files and folders mixed in one folder, so that their order tells.
+    write_program(folder, "drive/mame/mame");
+    write_files(folder, "drive/mame/", {"a.zip", "b.png", "c.bat", "ODD NAME .ZIP", "noext"});
+    write_files(folder, "drive/mame/roms/", {"pacman.zip", "x.PNG", "readme.txt"});
+    write_files(folder, "drive/mame/roms/deep/", {"galaga.Zip", "a.gif", "b.bat"});
+    write_files(folder, "drive/mame/snap/", {"a.png", "b.zip"});
+    // Below an excluded folder: the drive walk does not go in, the emulator walk does.
+    write_files(folder, "drive/mame/extra/inner/", {"dkong.zip", "c.pcx"});
+    fs::create_directory_symlink(drive() + "mame/roms", drive() + "mame/roms-link");
+    write_program(folder, "drive/vice/x64");
+    write_files(folder, "drive/vice/", {"a.d64", "b.T64", "c.prg", "d.000", "e.zip", "f.bmp"});
+    write_files(folder, "drive/vice/disks/", {"g.p00", "h.002"});
+    options.excludeNonGameFolders = true;
+    options.excludedFolders = {upper(drive() + "mame/extra/")};
+
+    std::vector<std::string> lines;
+    const auto found = find_known_executables(*ctx, options, progress, {}, lines);
+    ASSERT_EQ(found.size(), 2u);
+    std::vector<std::string> allLines;
+    for (const auto& f : found) {
+        SCOPED_TRACE(f.filename);
+        ASSERT_NE(f.walked, nullptr);
+        FoundEmulator fromDisk = f;
+        fromDisk.walked.reset();
+
+        const EmulatorRegistry before = ctx->registry;
+        std::vector<std::string> recordedLines, diskLines;
+        ASSERT_GT(register_found_emulator(*ctx, f, progress, {}, recordedLines), 0);
+        const EmulatorRegistry recorded = ctx->registry;
+        ctx->registry = before;
+        ASSERT_GT(register_found_emulator(*ctx, fromDisk, progress, {}, diskLines), 0);
+        EXPECT_EQ(recordedLines, diskLines);
+        allLines.insert(allLines.end(), recordedLines.begin(), recordedLines.end());
+        ASSERT_EQ(recorded.emurecarray.size(), ctx->registry.emurecarray.size());
+        const eemurec& a = recorded.emurecarray.back();
+        const eemurec& b = ctx->registry.emurecarray.back();
+        EXPECT_EQ(a.gamefolders, b.gamefolders);
+        EXPECT_EQ(a.screenshotfolders, b.screenshotfolders);
+        EXPECT_EQ(a.batchfolder, b.batchfolder);
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_FALSE(a.gamefolders.empty());
+    }
+    // The excluded folder's contents were reached all the same.
+    EXPECT_NE(std::find(allLines.begin(), allLines.end(),
+                        "Game folder \"drive/mame/extra/inner/\" contained 1 game(s)."),
+              allLines.end());
+}
+
 // Removes part of the tree at the first pump, while the walks are under way.
 class VanishingProgress : public test::RecordingProgress {
 public:
