@@ -101,17 +101,30 @@ struct ProgramFolder {
     }
 };
 
-ScanOptions walk_options() {
+// TAVRIN_BENCH_WALK_ROOT times find and the drive walk over a real tree
+// instead ("/" for the whole drive); the whole scan, which writes into the
+// emulators' folders, then runs on the made tree only.
+std::string walk_root() {
+    if (const char* dir = std::getenv("TAVRIN_BENCH_WALK_ROOT"); dir && *dir) {
+        std::string root = dir;
+        if (root.back() != '/') root += '/';
+        return root;
+    }
+    return tree().root;
+}
+
+// Over a real tree nothing is left out, as with find.
+ScanOptions walk_options(const std::string& root) {
     ScanOptions options;
-    options.initialFolder = tree().root;
-    options.excludeNonGameFolders = true;
+    options.initialFolder = root;
+    options.excludeNonGameFolders = root == tree().root;
     options.excludedFolders = default_excluded_folders();
     options.saveScanLog = false;
     return options;
 }
 
 void BM_FindBaseline(benchmark::State& state) {
-    const std::string command = "find '" + tree().root + "' -xdev -type f | wc -l";
+    const std::string command = "find '" + walk_root() + "' -xdev -type f | wc -l";
     long files = 0;
     for (auto _ : state) {
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -126,7 +139,7 @@ void BM_DriveWalk(benchmark::State& state) {
     NullProgress progress;
     ProgramFolder program;
     Context ctx(program.folder, dialogs, progress);
-    const ScanOptions options = walk_options();
+    const ScanOptions options = walk_options(walk_root());
     std::size_t found = 0;
     for (auto _ : state) {
         std::vector<std::string> lines;
@@ -143,7 +156,7 @@ void BM_WholeScan(benchmark::State& state) {
     NullProgress progress;
     ProgramFolder program;
     Context ctx(program.folder, dialogs, progress);
-    const ScanOptions options = walk_options();
+    const ScanOptions options = walk_options(tree().root);
     std::size_t found = 0;
     int registered = 0;
     for (auto _ : state) {
