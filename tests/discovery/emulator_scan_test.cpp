@@ -218,7 +218,8 @@ TEST_F(EmulatorScanTest, RegistrationListsNoFolderTheDriveWalkListed) {
 TEST_F(EmulatorScanTest, TheDriveWalksRecordRegistersAsTheDiskWould) {
     // Files and folders mixed in one folder, so that their order tells.
     write_program(folder, "drive/mame/mame");
-    write_files(folder, "drive/mame/", {"a.zip", "b.png", "c.bat", "ODD NAME .ZIP", "noext"});
+    write_files(folder, "drive/mame/",
+                {"a.zip", "b.png", "c.bat", "ODD NAME .ZIP", "noext", "trail.png ", " lead.bat"});
     write_files(folder, "drive/mame/roms/", {"pacman.zip", "x.PNG", "readme.txt"});
     write_files(folder, "drive/mame/roms/deep/", {"galaga.Zip", "a.gif", "b.bat"});
     write_files(folder, "drive/mame/snap/", {"a.png", "b.zip"});
