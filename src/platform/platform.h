@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,10 @@ struct DirEntry {
 
 // Entries of one folder, without "." and "..". Empty when it cannot be read.
 std::vector<DirEntry> list_folder(const std::string& folder);
+// Whether the folder holds an entry that `wanted` accepts; the listing stops
+// at the first one, so a check of a huge folder does not read all of it.
+bool folder_has_entry(const std::string& folder,
+                      const std::function<bool(const DirEntry&)>& wanted);
 
 // Case-insensitive lookup of an existing file or folder. Every component of
 // the path is matched ignoring letter case; the answer is the path with the

@@ -18,6 +18,10 @@ std::vector<DirEntry> list_folder(const std::string&) {
     unsupported("list_folder");
 }
 
+bool folder_has_entry(const std::string&, const std::function<bool(const DirEntry&)>&) {
+    unsupported("folder_has_entry");
+}
+
 std::optional<std::string> find_existing(const std::string&) {
     unsupported("find_existing");
 }
