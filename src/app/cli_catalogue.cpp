@@ -53,9 +53,7 @@ int cmd_list(Context& ctx, const Args& args) {
     const std::string zeroDate = date_text(kZeroDate);
     std::string out;
     bool ok = true;
-    const int rows = table->row_count();
-    for (int i = 0; i < rows && ok; ++i) {
-        const TableRow& row = table->row_at(i);
+    table->for_each_row([&](int, const TableRow& row) {
         for (int f = 0; f < static_cast<int>(GameField::Count); ++f) {
             const auto field = static_cast<GameField>(f);
             if (f > 0) out += '\t';
@@ -65,7 +63,8 @@ int cmd_list(Context& ctx, const Args& args) {
         }
         out += '\n';
         if (out.size() >= (1u << 20)) ok = flush(out);
-    }
+        return ok;
+    });
     ok = ok && flush(out);
     std::cout.flush();
     if (!ok || !std::cout) {
