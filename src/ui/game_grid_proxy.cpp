@@ -86,11 +86,18 @@ void GameGridProxy::drop_values() {
     for (Cached& c : cache_) c = Cached{};
 }
 
-std::shared_ptr<const ColumnValues> GameGridProxy::values(int column) const {
+std::shared_ptr<const ColumnValues> GameGridProxy::values(int column, bool ranked) const {
     GameTable* t = table();
     if (!t || !valid_grid_column(column)) return nullptr;
     const std::uint64_t generation = t->generation();
     Cached& wanted = cache_[static_cast<std::size_t>(column)];
+    if (ranked && wanted.values && wanted.values->generation == generation &&
+        !wanted.values->ranked) {
+        // Read for the filter first: the texts are kept, only the order is added.
+        auto values = std::make_shared<ColumnValues>(*wanted.values);
+        rank_values(*values);
+        wanted.values = std::move(values);
+    }
     if (!wanted.values || wanted.values->generation != generation) {
         wanted.values.reset();
         int kept = 0;
@@ -112,7 +119,7 @@ std::shared_ptr<const ColumnValues> GameGridProxy::values(int column) const {
             --kept;
         }
         const GameField field = grid_column_info(static_cast<GridColumn>(column)).field;
-        wanted.values = std::make_shared<const ColumnValues>(read_column_values(*t, field));
+        wanted.values = std::make_shared<const ColumnValues>(read_column_values(*t, field, ranked));
     }
     wanted.lastUse = ++useCounter_;
     return wanted.values;
@@ -140,7 +147,9 @@ void GameGridProxy::rebuild() {
                                          sortOrder_ == Qt::DescendingOrder);
 
     if (!filterText_.isEmpty()) {
-        const auto filterValues = filterMatchesNothing_ ? nullptr : values(filterColumn_);
+        // The filter looks at the texts only: a first keystroke does not wait
+        // for the column's order.
+        const auto filterValues = filterMatchesNothing_ ? nullptr : values(filterColumn_, false);
         if (!usable(filterValues)) {
             if (filterMatchesNothing_) order.clear();
         } else {
@@ -302,7 +311,7 @@ QModelIndex GameGridProxy::find_prefix(const QString& text) const {
     std::string needle;
     if (rows_.empty() || text.isEmpty() || !fold_typed(text, needle)) return {};
     const int column = sortColumn_ >= 0 ? sortColumn_ : static_cast<int>(GridColumn::romdesc);
-    const auto v = values(column);
+    const auto v = values(column, false);
     if (!v) return {};
     const auto compare = [&](std::size_t order) {
         const auto p = static_cast<std::size_t>(rows_[order]);
