@@ -1,5 +1,6 @@
 #include "ui/game_grid_proxy.h"
 
+#include <QTimer>
 #include <algorithm>
 
 #include "frontend/grid_row_order.h"
@@ -64,6 +65,7 @@ void GameGridProxy::set_source(GameGridModel* source) {
     drop_values();
     rebuild();
     endResetModel();
+    prepare_filter_values_later();
 }
 
 void GameGridProxy::source_about_to_reset() {
@@ -78,6 +80,15 @@ void GameGridProxy::source_reset() {
     rebuild();
     resetting_ = false;
     endResetModel();
+    prepare_filter_values_later();
+}
+
+// The filter column is read once the program is idle, so the first keystroke
+// in the filter box after the rows change does not wait for the table.
+void GameGridProxy::prepare_filter_values_later() {
+    QTimer::singleShot(0, this, [this] {
+        if (table() && source_rows() > 0) values(filterColumn_, false);
+    });
 }
 
 // --- Column values ---

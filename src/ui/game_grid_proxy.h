@@ -96,6 +96,7 @@ private:
     // stale; `ranked` when the order of its values is needed too.
     std::shared_ptr<const ColumnValues> values(int column, bool ranked = true) const;
     void drop_values();
+    void prepare_filter_values_later();
 
     void rebuild();  // order, filter and groups from the current settings
     // Runs `change` as a layout change: persistent indexes follow their game

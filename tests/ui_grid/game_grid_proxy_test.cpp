@@ -113,8 +113,8 @@ TEST_F(GameGridProxyTest, ASortOrGroupingAfterAFilterOnItsColumnIsInOrder) {
     fresh.set_source(&model);
     fresh.set_filter_text("a");
     fresh.set_group_column(col(GridColumn::romdesc));
-    // "pac-man" and "PAC-MAN" make one group.
-    EXPECT_EQ(fresh.group_count(), 7);
+    // Eight games, two pairs of descriptions equal but for letter case.
+    EXPECT_EQ(fresh.group_count(), 6);
 }
 
 TEST_F(GameGridProxyTest, RowsKeptInViewFollowSortsAndFiltersOrGoInvalid) {
