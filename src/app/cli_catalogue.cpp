@@ -13,6 +13,11 @@ namespace {
 
 // A value as one tab-separated column: tabs and line breaks would split it.
 void append_column(std::string& out, std::string_view value) {
+    // Most values hold none of them and are copied whole.
+    if (value.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string_view::npos) {
+        out += value;
+        return;
+    }
     for (char c : value) {
         if (c == '\t' || c == '\r' || c == '\n')
             out += ' ';
