@@ -1,7 +1,8 @@
 // The game grid with 100,000 games: the first sort by description with the
 // column read from the table (goal: under 200 ms), a re-sort, a sort by
-// size, one search keystroke (goal: under 20 ms), one filter keystroke and
-// grouping by manufacturer; a find box keystroke (goal: under 20 ms).
+// size, one search keystroke (goal: under 20 ms), one filter keystroke (the
+// first one included: at most 10 ms) and grouping by manufacturer; a find box
+// keystroke (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -166,6 +167,28 @@ void BM_FilterKeystroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first keystroke in the filter box after the rows changed, on a grid
+// not sorted by description (as at start without a saved sort): the
+// descriptions are read from the table then (goal: at most 10 ms, as every
+// later keystroke; BM_FilterKeystroke is the later one).
+void BM_FirstFilterKeystroke(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<GameGrid>();
+        grid->resize(800, 600);
+        grid->set_table(fixture().table.get());
+        grid->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        grid->set_filter_text("a");
+        QApplication::processEvents();
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFilterKeystroke)->Unit(benchmark::kMillisecond);
 
 // Grouping the sorted grid by a column: `cold` on a fresh grid, as the
 // first "Group by this column" (the column read from the table first);

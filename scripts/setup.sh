@@ -63,8 +63,11 @@ case "$what" in
     ;;
   bench)
     for b in "$build"/bin/bench_*; do
+      [ "$b" = "$build/bin/bench_real_program" ] && continue
       [ -x "$b" ] && "$b" --benchmark_min_time=0.5
     done
+    # The real programs need an X display for the main window.
+    scripts/bench_real_program.sh "$build" --benchmark_min_time=0.5
     ;;
   demo)
     # A program folder of its own with a stand-in NES emulator, a few games

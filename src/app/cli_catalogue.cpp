@@ -13,6 +13,11 @@ namespace {
 
 // A value as one tab-separated column: tabs and line breaks would split it.
 void append_column(std::string& out, std::string_view value) {
+    // Most values hold none of them and are copied whole.
+    if (value.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string_view::npos) {
+        out += value;
+        return;
+    }
     for (char c : value) {
         if (c == '\t' || c == '\r' || c == '\n')
             out += ' ';
@@ -53,9 +58,7 @@ int cmd_list(Context& ctx, const Args& args) {
     const std::string zeroDate = date_text(kZeroDate);
     std::string out;
     bool ok = true;
-    const int rows = table->row_count();
-    for (int i = 0; i < rows && ok; ++i) {
-        const TableRow& row = table->row_at(i);
+    table->for_each_row([&](int, const TableRow& row) {
         for (int f = 0; f < static_cast<int>(GameField::Count); ++f) {
             const auto field = static_cast<GameField>(f);
             if (f > 0) out += '\t';
@@ -65,7 +68,8 @@ int cmd_list(Context& ctx, const Args& args) {
         }
         out += '\n';
         if (out.size() >= (1u << 20)) ok = flush(out);
-    }
+        return ok;
+    });
     ok = ok && flush(out);
     std::cout.flush();
     if (!ok || !std::cout) {

@@ -67,6 +67,10 @@ public:
     // The row at `position` (0-based). The reference stays valid until the
     // next call on the table; an out-of-range position gives a blank row.
     const TableRow& row_at(int position) const;
+    // Hands every row with its position to `each`, in index order, as row_at
+    // would give them one by one, with one statement. `each` answers false
+    // to stop. Answers whether every row was handed over.
+    bool for_each_row(const std::function<bool(int position, const TableRow&)>& each) const;
     // One field of every row, indexed by position, read with one statement:
     // the texts as field_text shows them, or the values as numbers (integer
     // fields as they are, the date as its serial, texts converted tolerantly).

@@ -424,6 +424,38 @@ const TableRow& GameTable::row_at(int position) const {
     return slot.row;
 }
 
+bool GameTable::for_each_row(const std::function<bool(int, const TableRow&)>& each) const {
+    d_->ensure_order();
+    if (d_->order.empty()) return true;
+    // One statement for the whole walk: a lookup per row costs several times
+    // the reading of the row itself.
+    sqlite3_stmt* st = d_->prepare("SELECT uniquenumber, rowid, " + column_list() + " FROM " +
+                                   kTableName + " ORDER BY uniquenumber, rowid");
+    if (!st) return false;
+    TableRow row;
+    int position = 0;
+    int rc;
+    bool whole = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::pair<std::int64_t, sqlite3_int64> key{sqlite3_column_int64(st, 0),
+                                                         sqlite3_column_int64(st, 1)};
+        // The rows as row_at numbers them; a table changed under the walk ends it.
+        if (position >= static_cast<int>(d_->order.size()) || d_->order[position] != key) {
+            whole = false;
+            break;
+        }
+        read_row(st, 2, row);
+        if (!each(position, row)) {
+            whole = false;
+            break;
+        }
+        ++position;
+    }
+    if (rc != SQLITE_ROW) d_->note(rc);
+    sqlite3_finalize(st);
+    return whole && !d_->damaged && position == static_cast<int>(d_->order.size());
+}
+
 std::vector<std::string> GameTable::column_texts(GameField field) const {
     std::vector<std::string> texts(static_cast<std::size_t>(row_count()));
     TableRow scratch;

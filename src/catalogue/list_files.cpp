@@ -90,7 +90,15 @@ void list_from_table(Context& ctx, const GameTable& table) {
     const int rows = table.row_count();
     ctx.games.clear();
     ctx.games.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) ctx.games.push_back(table.row_at(i).game);
+    const bool whole = table.for_each_row([&](int, const TableRow& row) {
+        ctx.games.push_back(row.game);
+        return true;
+    });
+    if (!whole) {
+        // Row by row, as a damaged row reads blank rather than ending the list.
+        ctx.games.clear();
+        for (int i = 0; i < rows; ++i) ctx.games.push_back(table.row_at(i).game);
+    }
     ctx.lastUniqueNumber = rows;
     // The lists on disk are older: they are written again at shutdown.
     ctx.flags.gamelistchanged = true;

@@ -207,10 +207,12 @@ std::string validate_emulator(Context& ctx, const eemurec& rec) {
         if (folder.empty()) continue;
         const auto real = platform::find_existing(resolve_path(ctx, relative(ctx, folder)));
         if (!real) continue;
-        for (const auto& item : platform::list_folder(*real)) {
+        // One matching file is enough: a folder of thousands is not read whole.
+        const bool found = platform::folder_has_entry(*real, [&](const platform::DirEntry& item) {
             ctx.progress.pump();
-            if (!item.isDir && extension_matches(extensions, item.name)) return problems;
-        }
+            return !item.isDir && extension_matches(extensions, item.name);
+        });
+        if (found) return problems;
     }
     return problems + 'M';
 }

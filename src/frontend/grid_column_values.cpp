@@ -65,7 +65,7 @@ void TextColumn::push_back(std::string_view text) {
     starts_.push_back(bytes_.size());
 }
 
-ColumnValues read_column_values(const GameTable& table, GameField field) {
+ColumnValues read_column_values(const GameTable& table, GameField field, bool ranked) {
     ColumnValues v;
     v.field = field;
     v.generation = table.generation();
@@ -80,9 +80,9 @@ ColumnValues read_column_values(const GameTable& table, GameField field) {
     v.folded.reserve(n, bytes);
     for (const std::string& t : texts) v.folded.push_back(t);
 
-    v.ascending.resize(n);
-    std::iota(v.ascending.begin(), v.ascending.end(), 0);
     if (v.numeric) {
+        v.ascending.resize(n);
+        std::iota(v.ascending.begin(), v.ascending.end(), 0);
         std::vector<double> numbers = table.column_numbers(field);
         numbers.resize(n);
         for (double& d : numbers)
@@ -97,7 +97,16 @@ ColumnValues read_column_values(const GameTable& table, GameField field) {
         });
         return v;
     }
+    v.ranked = false;
+    if (ranked) rank_values(v);
+    return v;
+}
 
+void rank_values(ColumnValues& v) {
+    if (v.ranked) return;
+    v.ranked = true;
+    const std::size_t n = v.folded.size();
+    v.ascending.resize(n);
     // Folded texts compare as bytes; the position breaks ties, so the order
     // is the stable one.
     struct Key {
@@ -117,7 +126,6 @@ ColumnValues read_column_values(const GameTable& table, GameField field) {
     rank_in_order(v, [&](std::int32_t a, std::int32_t b) {
         return v.folded[static_cast<std::size_t>(a)] == v.folded[static_cast<std::size_t>(b)];
     });
-    return v;
 }
 
 std::vector<std::int32_t> descending_order(const ColumnValues& v) {

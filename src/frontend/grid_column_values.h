@@ -39,6 +39,10 @@ struct ColumnValues {
     std::uint64_t generation = 0;  // the table's generation when read
     // Ordered by value (numbers, the date serial) rather than by text.
     bool numeric = false;
+    // False for a text column read for the filter or the search alone: only
+    // `folded` is filled, rank, distinct and ascending are empty until
+    // rank_values adds them (a sort of 100,000 texts costs more than their read).
+    bool ranked = true;
     // By table position: the shown text, letter case folded.
     TextColumn folded;
     // By table position: 0 for the smallest value; equal values (texts equal
@@ -48,11 +52,14 @@ struct ColumnValues {
     // Table positions by rank, equal ranks in table order.
     std::vector<std::int32_t> ascending;
 
-    std::size_t size() const { return rank.size(); }
+    std::size_t size() const { return folded.size(); }
 };
 
-// Reads and prepares one field of every row of the table.
-ColumnValues read_column_values(const GameTable& table, GameField field);
+// Reads and prepares one field of every row of the table. Without `ranked`
+// a text field's values are left unranked; numbers are always ranked.
+ColumnValues read_column_values(const GameTable& table, GameField field, bool ranked = true);
+// Adds the ranks and the order to unranked values.
+void rank_values(ColumnValues& values);
 
 // Table positions by falling rank, equal ranks still in table order.
 std::vector<std::int32_t> descending_order(const ColumnValues& values);

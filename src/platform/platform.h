@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,10 @@ struct DirEntry {
 
 // Entries of one folder, without "." and "..". Empty when it cannot be read.
 std::vector<DirEntry> list_folder(const std::string& folder);
+// Whether the folder holds an entry that `wanted` accepts; the listing stops
+// at the first one, so a check of a huge folder does not read all of it.
+bool folder_has_entry(const std::string& folder,
+                      const std::function<bool(const DirEntry&)>& wanted);
 
 // One folder of a tree walk, held open: it is listed through its handle and
 // its sub-folders are opened relative to it, so that a deep tree costs no

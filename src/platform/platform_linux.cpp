@@ -97,12 +97,17 @@ std::optional<std::string> scan_folder_for(const std::string& folder, const std:
 
 }  // namespace
 
-std::vector<DirEntry> list_folder(const std::string& folder) {
-    std::vector<DirEntry> out;
+namespace {
+
+// Hands each entry of the folder (without "." and "..") to `each` until it
+// answers true; answers whether one did.
+template <typename Each>
+bool each_folder_entry(const std::string& folder, Each&& each) {
     const std::string base = folder.empty() ? "./" : (folder.back() == '/' ? folder : folder + '/');
-    if (faults::listing_fails(base)) return out;
+    if (faults::listing_fails(base)) return false;
     DIR* d = ::opendir(base.c_str());
-    if (!d) return out;
+    if (!d) return false;
+    bool stopped = false;
     while (dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         DirEntry entry;
@@ -120,9 +125,23 @@ std::vector<DirEntry> list_folder(const std::string& folder) {
             // A vanished entry or a dangling link counts as a file.
             if (::stat(full.c_str(), &st) == 0) entry.isDir = S_ISDIR(st.st_mode);
         }
-        out.push_back(std::move(entry));
+        if (each(std::move(entry))) {
+            stopped = true;
+            break;
+        }
     }
     ::closedir(d);
+    return stopped;
+}
+
+}  // namespace
+
+std::vector<DirEntry> list_folder(const std::string& folder) {
+    std::vector<DirEntry> out;
+    each_folder_entry(folder, [&](DirEntry&& entry) {
+        out.push_back(std::move(entry));
+        return false;
+    });
     return out;
 }
 
@@ -199,6 +218,11 @@ bool WalkFolder::next(DirEntry& entry) {
 
 bool WalkFolder::same_file_system(const WalkFolder& other) const {
     return device_ == other.device_;
+}
+
+bool folder_has_entry(const std::string& folder,
+                      const std::function<bool(const DirEntry&)>& wanted) {
+    return each_folder_entry(folder, [&](DirEntry&& entry) { return wanted(entry); });
 }
 
 std::optional<std::string> find_existing(const std::string& path) {

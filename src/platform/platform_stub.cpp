@@ -35,6 +35,10 @@ bool WalkFolder::is_kernel_view() const {
     unsupported("WalkFolder::is_kernel_view");
 }
 
+bool folder_has_entry(const std::string&, const std::function<bool(const DirEntry&)>&) {
+    unsupported("folder_has_entry");
+}
+
 std::optional<std::string> find_existing(const std::string&) {
     unsupported("find_existing");
 }

@@ -1,5 +1,6 @@
 #include "ui/game_grid_proxy.h"
 
+#include <QTimer>
 #include <algorithm>
 
 #include "frontend/grid_row_order.h"
@@ -64,6 +65,7 @@ void GameGridProxy::set_source(GameGridModel* source) {
     drop_values();
     rebuild();
     endResetModel();
+    prepare_filter_values_later();
 }
 
 void GameGridProxy::source_about_to_reset() {
@@ -78,6 +80,15 @@ void GameGridProxy::source_reset() {
     rebuild();
     resetting_ = false;
     endResetModel();
+    prepare_filter_values_later();
+}
+
+// The filter column is read once the program is idle, so the first keystroke
+// in the filter box after the rows change does not wait for the table.
+void GameGridProxy::prepare_filter_values_later() {
+    QTimer::singleShot(0, this, [this] {
+        if (table() && source_rows() > 0) values(filterColumn_, false);
+    });
 }
 
 // --- Column values ---
@@ -86,11 +97,18 @@ void GameGridProxy::drop_values() {
     for (Cached& c : cache_) c = Cached{};
 }
 
-std::shared_ptr<const ColumnValues> GameGridProxy::values(int column) const {
+std::shared_ptr<const ColumnValues> GameGridProxy::values(int column, bool ranked) const {
     GameTable* t = table();
     if (!t || !valid_grid_column(column)) return nullptr;
     const std::uint64_t generation = t->generation();
     Cached& wanted = cache_[static_cast<std::size_t>(column)];
+    if (ranked && wanted.values && wanted.values->generation == generation &&
+        !wanted.values->ranked) {
+        // Read for the filter first: the texts are kept, only the order is added.
+        auto values = std::make_shared<ColumnValues>(*wanted.values);
+        rank_values(*values);
+        wanted.values = std::move(values);
+    }
     if (!wanted.values || wanted.values->generation != generation) {
         wanted.values.reset();
         int kept = 0;
@@ -112,7 +130,7 @@ std::shared_ptr<const ColumnValues> GameGridProxy::values(int column) const {
             --kept;
         }
         const GameField field = grid_column_info(static_cast<GridColumn>(column)).field;
-        wanted.values = std::make_shared<const ColumnValues>(read_column_values(*t, field));
+        wanted.values = std::make_shared<const ColumnValues>(read_column_values(*t, field, ranked));
     }
     wanted.lastUse = ++useCounter_;
     return wanted.values;
@@ -140,7 +158,9 @@ void GameGridProxy::rebuild() {
                                          sortOrder_ == Qt::DescendingOrder);
 
     if (!filterText_.isEmpty()) {
-        const auto filterValues = filterMatchesNothing_ ? nullptr : values(filterColumn_);
+        // The filter looks at the texts only: a first keystroke does not wait
+        // for the column's order.
+        const auto filterValues = filterMatchesNothing_ ? nullptr : values(filterColumn_, false);
         if (!usable(filterValues)) {
             if (filterMatchesNothing_) order.clear();
         } else {
@@ -302,7 +322,7 @@ QModelIndex GameGridProxy::find_prefix(const QString& text) const {
     std::string needle;
     if (rows_.empty() || text.isEmpty() || !fold_typed(text, needle)) return {};
     const int column = sortColumn_ >= 0 ? sortColumn_ : static_cast<int>(GridColumn::romdesc);
-    const auto v = values(column);
+    const auto v = values(column, false);
     if (!v) return {};
     const auto compare = [&](std::size_t order) {
         const auto p = static_cast<std::size_t>(rows_[order]);

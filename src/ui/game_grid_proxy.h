@@ -92,9 +92,11 @@ private:
 
     GameTable* table() const { return source_ ? source_->table() : nullptr; }
     int source_rows() const { return source_ ? source_->rowCount() : 0; }
-    // The prepared values of a column, read from the table when missing or stale.
-    std::shared_ptr<const ColumnValues> values(int column) const;
+    // The prepared values of a column, read from the table when missing or
+    // stale; `ranked` when the order of its values is needed too.
+    std::shared_ptr<const ColumnValues> values(int column, bool ranked = true) const;
     void drop_values();
+    void prepare_filter_values_later();
 
     void rebuild();  // order, filter and groups from the current settings
     // Runs `change` as a layout change: persistent indexes follow their game

@@ -565,6 +565,23 @@ TEST_F(GameTableTest, ColumnReadsGiveEveryRowInPositionOrderAsTheRowsShowIt) {
     EXPECT_EQ(table->column_texts(GameField::date)[4], "1899-12-30");
     EXPECT_EQ(table->column_numbers(GameField::date)[4], 0.0);
     EXPECT_EQ(table->column_texts(GameField::clone)[2], " ");
+
+    // The whole-row walk gives the same rows in the same order, and stops
+    // when asked to.
+    std::vector<int> positions;
+    EXPECT_TRUE(table->for_each_row([&](int position, const TableRow& row) {
+        const TableRow expected = table->row_at(position);
+        for (int f = 0; f < static_cast<int>(GameField::Count); ++f)
+            EXPECT_EQ(field_text(row, static_cast<GameField>(f)),
+                      field_text(expected, static_cast<GameField>(f)))
+                << "row " << position << " field " << f;
+        positions.push_back(position);
+        return true;
+    }));
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 4}));
+    int handed = 0;
+    EXPECT_FALSE(table->for_each_row([&](int, const TableRow&) { return ++handed < 2; }));
+    EXPECT_EQ(handed, 2);
 }
 
 TEST_F(GameTableTest, ColumnReadsOfAnEmptyTableOrNoFieldGiveNothingToRead) {

@@ -96,6 +96,35 @@ TEST(AtomicReplace, AFolderThatCannotBeFlushedIsReportedAfterTheRename) {
     EXPECT_EQ(t.read("Data/streamed.txt"), "y");
 }
 
+// A check for one matching file stops reading the folder at the first one;
+// folders are never taken for files.
+TEST(FolderHasEntry, StopsAtTheFirstAcceptedEntry) {
+    TempFolder t;
+    for (int i = 0; i < 50; ++i) t.write("Games/game" + std::to_string(i) + ".zip", "z");
+    t.mkdir("Games/sub.zip");
+    const std::string games = t.path() + "Games/";
+    int looked = 0;
+    EXPECT_TRUE(folder_has_entry(games, [&](const DirEntry& e) {
+        ++looked;
+        return !e.isDir && e.name.ends_with(".zip");
+    }));
+    EXPECT_LE(looked, 2);
+
+    looked = 0;
+    EXPECT_FALSE(folder_has_entry(games, [&](const DirEntry& e) {
+        ++looked;
+        return !e.isDir && e.name.ends_with(".nes");
+    }));
+    EXPECT_EQ(looked, 51);
+    bool sawFolder = false;
+    folder_has_entry(games, [&](const DirEntry& e) {
+        if (e.name == "sub.zip") sawFolder = e.isDir;
+        return false;
+    });
+    EXPECT_TRUE(sawFolder);
+    EXPECT_FALSE(folder_has_entry(t.path() + "missing/", [](const DirEntry&) { return true; }));
+}
+
 TEST(InstanceGuard, OnlyOneHolderPerFolder) {
     TempFolder t;
     InstanceGuard first, second;

@@ -99,6 +99,24 @@ TEST_F(GameGridProxyTest, FiltersIgnoringCaseAndKeepsTheSort) {
     EXPECT_EQ(shown(), (std::vector<int>{4}));
 }
 
+// The filter reads a column's texts without their order; a later sort or
+// grouping by that column still finds them in order.
+TEST_F(GameGridProxyTest, ASortOrGroupingAfterAFilterOnItsColumnIsInOrder) {
+    proxy.set_filter_text("a");
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    proxy.sort(col(GridColumn::romdesc));
+    EXPECT_EQ(shown(), (std::vector<int>{3, 1, 7, 0, 2, 4, 5, 6}));
+    proxy.sort(col(GridColumn::romdesc), Qt::DescendingOrder);
+    EXPECT_EQ(shown(), (std::vector<int>{5, 6, 4, 0, 2, 7, 1, 3}));
+
+    GameGridProxy fresh;
+    fresh.set_source(&model);
+    fresh.set_filter_text("a");
+    fresh.set_group_column(col(GridColumn::romdesc));
+    // Eight games, two pairs of descriptions equal but for letter case.
+    EXPECT_EQ(fresh.group_count(), 6);
+}
+
 TEST_F(GameGridProxyTest, RowsKeptInViewFollowSortsAndFiltersOrGoInvalid) {
     proxy.sort(col(GridColumn::romdesc));
     const QPersistentModelIndex galaga(proxy.index(1, col(GridColumn::year)));
