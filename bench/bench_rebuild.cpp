@@ -6,7 +6,8 @@
 // Each iteration also times a plain C `readdir` + `fstatat` of the same
 // folders (the least any rebuild must do), so every row prints its own
 // baseline: `listing_ms` is that walk, `x_listing` the rebuild's time
-// divided by it (both medians of the iterations), `us_per_game` the
+// divided by it (both medians of the iterations), `cpu_x_listing` the same
+// ratio of processor times (steadier on a busy machine), `us_per_game` the
 // rebuild's time per game found.
 //
 // Cases: 30,000 MAME zips named like sets of the built-in list (their
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -110,6 +112,12 @@ Fixture& fixture() {
     return f;
 }
 
+double thread_cpu_seconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -150,24 +158,33 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     // The first rebuild writes the game names files later ones read.
     rebuild();
     using Clock = std::chrono::steady_clock;
-    std::vector<double> rebuilds, listings;
+    std::vector<double> rebuilds, listings, rebuildsCpu, listingsCpu;
     for (auto _ : state) {
+        const double c0 = thread_cpu_seconds();
         const auto t0 = Clock::now();
         rebuild();
         const auto t1 = Clock::now();
+        const double c1 = thread_cpu_seconds();
         benchmark::DoNotOptimize(readdir_fstatat(walked));
         const auto t2 = Clock::now();
+        const double c2 = thread_cpu_seconds();
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(seconds);
         rebuilds.push_back(seconds);
         listings.push_back(std::chrono::duration<double>(t2 - t1).count());
+        rebuildsCpu.push_back(c1 - c0);
+        listingsCpu.push_back(c2 - c1);
     }
     const double r = median(rebuilds), l = median(listings);
+    const double rc = median(rebuildsCpu), lc = median(listingsCpu);
     const double games = static_cast<double>(ctx.games.size());
     state.counters["games"] = games;
     state.counters["rebuild_ms"] = r * 1e3;
     state.counters["listing_ms"] = l * 1e3;
     state.counters["x_listing"] = l > 0 ? r / l : 0;
+    // The same in processor time: on a busy machine the wall clock also
+    // counts the waits for a processor.
+    state.counters["cpu_x_listing"] = lc > 0 ? rc / lc : 0;
     state.counters["us_per_game"] = games > 0 ? r * 1e6 / games : 0;
     close_game_table(ctx, table);
 }
