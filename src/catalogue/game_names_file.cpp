@@ -93,27 +93,25 @@ void load_names(NamesCache& cache, const std::string& path) {
     std::string text;
     if (platform::read_file(path, text) == platform::ReadResult::CannotOpen) return;
     // The first line of each game in case-insensitive sorted order wins.
-    // The lines are compared only when a game comes twice.
-    std::unordered_map<std::string, std::string> chosen;
-    cache.entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // The lines, seen in place, are compared only when a game comes twice.
+    std::unordered_map<std::string, std::string_view> chosen;
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    cache.entries.reserve(lines);
+    chosen.reserve(lines);
     LineReader reader(text);
-    std::string line;
+    std::string_view line;
     while (reader.next(line)) {
-        std::string t = trim(line);
+        const std::string_view t = trimmed(line);
         if (t.empty() || t.starts_with(kGameNamesHeaderStart)) continue;
         auto fields = split_game_names_line(t);
         if (fields.empty()) continue;
-        const std::string key = game_key(fields.front());
-        auto [at, added] = cache.entries.try_emplace(key);
-        if (!added) {
-            auto it = chosen.find(key);
-            if (it == chosen.end()) continue;  // kept line not recorded: cannot happen
-            if (!before_ignoring_case(t, it->second)) continue;
-            it->second = std::move(t);
-        } else {
-            chosen.emplace(key, std::move(t));
+        std::string key = game_key(fields.front());
+        const auto [kept, first] = chosen.try_emplace(key, t);
+        if (!first) {
+            if (!before_ignoring_case(t, kept->second)) continue;
+            kept->second = t;
         }
-        at->second = game_names_entry(std::move(fields));
+        cache.entries[std::move(key)] = game_names_entry(std::move(fields));
     }
 }
 
@@ -187,8 +185,9 @@ bool has_game_names_values(const GameRow& row) {
 }
 
 std::vector<std::string> split_game_names_line(std::string_view text) {
-    const std::string line = trim(text);
+    const std::string_view line = trimmed(text);
     std::vector<std::string> fields;
+    fields.reserve(14);
     std::size_t pos = 0;
     while (pos < line.size()) {
         while (pos < line.size() && line[pos] == ' ') ++pos;
