@@ -179,12 +179,12 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
             }
         }
     }
+    held.reset();
     // Once for the whole scan, rather than storing names that would come back wrong.
     if (!unstorable.empty() && !ctx.flags.loadcancelled)
         ctx.dialogs.message(kUnstorableGamesMessage + bullet_list(unstorable) +
                                 "\n\nRename these files and scan for games again to include them.",
                             Icon::Warning);
-    held.reset();
     cut_game_list(ctx.games);
 
     // A closed splash ends the program: the imports would only delay that.
