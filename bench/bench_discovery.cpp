@@ -6,9 +6,8 @@
 // twice: names only (what a Linux folder read gives) and names with sizes
 // and dates (what the discovery must know of every game it finds).
 //
-// Rebuild: a non-MAME emulator with 100,000 game files, end to end: the
-// discovery, the sorted fill of the on-disk table and the save of both
-// list files.
+// The whole rebuild, from scratch and against a C listing of the same
+// folders, is bench_rebuild's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -141,21 +140,6 @@ void BM_OtherGames100k(benchmark::State& state) {
     state.counters["games"] = static_cast<double>(ctx.games.size());
 }
 BENCHMARK(BM_OtherGames100k)->Unit(benchmark::kMillisecond);
-
-void BM_CatalogueRebuild100k(benchmark::State& state) {
-    Fixture& f = fixture();
-    Context& ctx = *f.ctx;
-    ctx.registry.emurecarray = {other_emulator()};
-    auto table = open_game_table(ctx);
-    for (auto _ : state) {
-        ctx.flags.gamelistchanged = false;
-        catalogue_load(ctx, true, f.progress);
-        save_game_lists(ctx);
-    }
-    state.counters["games"] = static_cast<double>(ctx.lastUniqueNumber);
-    close_game_table(ctx, table);
-}
-BENCHMARK(BM_CatalogueRebuild100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

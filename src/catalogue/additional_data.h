@@ -37,6 +37,18 @@ struct GameNamesEntry {
 std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
                                                     std::string_view gameFile);
 
+// While one lives, a game names file once read is taken as unchanged on
+// disk: a scan that looks up every game it finds reads the file's stamp
+// once per emulator instead of once per game. Nothing may write a game
+// names file while one lives; nested ones share the one hold.
+class GameNamesFilesHeld {
+public:
+    GameNamesFilesHeld();
+    ~GameNamesFilesHeld();
+    GameNamesFilesHeld(const GameNamesFilesHeld&) = delete;
+    GameNamesFilesHeld& operator=(const GameNamesFilesHeld&) = delete;
+};
+
 // How the rebuild reaches the game names files and the automatic import;
 // tests put a recorder in.
 class AdditionalData {

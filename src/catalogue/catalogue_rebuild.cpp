@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_rebuild.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "catalogue/game_discovery.h"
 #include "catalogue/game_table.h"
@@ -55,10 +56,26 @@ int kilobytes(std::uint64_t bytes) {
     return static_cast<int>(std::min<std::uint64_t>(bytes / 1024, 0x7fffffff));
 }
 
-// Appends a finished row unless hidden clones leave it out.
-void keep(Context& ctx, const GameRow& g) {
-    if (ctx.settings.hideclones && g.clone == 'Y') return;
-    append_game(ctx.games) = g;
+// Fills a new entry in place, so the 658-byte row is not copied; one that
+// hidden clones leave out, or whose filling fails, is taken back.
+template <typename Fill>
+void keep(Context& ctx, Fill&& fill) {
+    GameRow& g = append_game(ctx.games);
+    try {
+        fill(g);
+    } catch (...) {
+        ctx.games.pop_back();
+        throw;
+    }
+    if (ctx.settings.hideclones && g.clone == 'Y') ctx.games.pop_back();
+}
+
+// Room for `count` more games at once; a growth of less than half again
+// would copy the list too often when many small folders follow each other.
+void make_room(std::vector<GameRow>& games, std::size_t count) {
+    const std::size_t wanted = games.size() + count;
+    if (wanted <= games.capacity()) return;
+    games.reserve(std::max(wanted, games.capacity() + games.capacity() / 2));
 }
 
 bool starts_with_y(std::string_view status) {
@@ -77,48 +94,52 @@ std::string big_menu_caption(std::string_view label) {
 
 bool add_mame_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data) {
     const std::string emuname = emulator_description(ctx, emulator);
-    return discover_mame_games(ctx, emulator, splash, [&](const MameGameFound& f) {
-        GameRow g;
-        g.emuname = emuname;
-        g.emurecno = emulator;
-        g.romname = std::string(f.game.name) + ".zip";
-        g.romdesc = apostrophes(f.game.description);
-        g.year = apostrophes(f.game.year);
-        g.manufacturer = apostrophes(f.game.manufacturer);
-        if (const auto details = data.find_game_names_entry(ctx, emulator, f.game.name)) {
-            apply_details(g, *details);
-        } else {
-            g.clone = f.game.clone ? 'Y' : 'N';
-            if (!f.game.parent.empty()) g.parentrom = std::string(f.game.parent) + ".zip";
-        }
-        g.working = f.game.working ? 'Y' : 'N';
-        g.date = f.file.date;
-        g.therompath = f.romFolder;
-        g.thefilesize = kilobytes(f.file.size);
-        keep(ctx, g);
-    });
+    return discover_mame_games(
+        ctx, emulator, splash,
+        [&](const MameGameFound& f) {
+            keep(ctx, [&](GameRow& g) {
+                g.emuname = emuname;
+                g.emurecno = emulator;
+                g.romname = std::string(f.game.name) + ".zip";
+                g.romdesc = apostrophes(f.game.description);
+                g.year = apostrophes(f.game.year);
+                g.manufacturer = apostrophes(f.game.manufacturer);
+                if (const auto details = data.find_game_names_entry(ctx, emulator, f.game.name)) {
+                    apply_details(g, *details);
+                } else {
+                    g.clone = f.game.clone ? 'Y' : 'N';
+                    if (!f.game.parent.empty()) g.parentrom = std::string(f.game.parent) + ".zip";
+                }
+                g.working = f.game.working ? 'Y' : 'N';
+                g.date = f.file.date;
+                g.therompath = f.romFolder;
+                g.thefilesize = kilobytes(f.file.size);
+            });
+        },
+        [&](std::size_t files) { make_room(ctx.games, files); });
 }
 
 bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data,
                      std::vector<std::string>* unstorable) {
     const std::string emuname = emulator_description(ctx, emulator);
     const auto add = [&](const OtherGameFound& f) {
-        GameRow g;
-        if (const auto details = data.find_game_names_entry(ctx, emulator, f.fileName)) {
-            apply_details(g, *details);
-        } else {
-            g.romdesc = f.fileName;
-        }
-        g.emuname = emuname;
-        g.emurecno = emulator;
-        g.romname = trim(f.fileName);
-        g.date = f.file.date;
-        g.working = ' ';
-        g.therompath = f.gameFolder;
-        g.thefilesize = kilobytes(f.file.size);
-        keep(ctx, g);
+        keep(ctx, [&](GameRow& g) {
+            if (const auto details = data.find_game_names_entry(ctx, emulator, f.fileName)) {
+                apply_details(g, *details);
+            } else {
+                g.romdesc = f.fileName;
+            }
+            g.emuname = emuname;
+            g.emurecno = emulator;
+            g.romname = trim(f.fileName);
+            g.date = f.file.date;
+            g.working = ' ';
+            g.therompath = f.gameFolder;
+            g.thefilesize = kilobytes(f.file.size);
+        });
     };
-    return discover_other_games(ctx, emulator, splash, add, unstorable);
+    return discover_other_games(ctx, emulator, splash, add, unstorable,
+                                [&](std::size_t files) { make_room(ctx.games, files); });
 }
 
 std::string emulator_datafile_path(const Context& ctx, int emulator) {
@@ -142,6 +163,8 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
     const int maximum = std::max(1, count);
     splash.start(maximum, std::string(), false);
     std::vector<std::string> unstorable;
+    // Nothing writes a game names file until the imports below.
+    std::optional<GameNamesFilesHeld> held(std::in_place);
     if (!trim(ctx.registry.emurecarray.front().description).empty()) {
         for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
             splash.step(1);
@@ -156,6 +179,7 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
             }
         }
     }
+    held.reset();
     // Once for the whole scan, rather than storing names that would come back wrong.
     if (!unstorable.empty() && !ctx.flags.loadcancelled)
         ctx.dialogs.message(kUnstorableGamesMessage + bullet_list(unstorable) +

@@ -219,6 +219,13 @@ public:
         }
     }
 
+    // The files of the distinct folders.
+    std::size_t files_listed() const {
+        std::size_t n = 0;
+        for (const auto& [path, index] : indexes_) n += index->files().size();
+        return n;
+    }
+
     // Every slot, then every entry of the list (only those of `only` when given).
     bool slot_major(const MameList& list, const std::vector<int>* only) {
         for (RomFolder& f : folders_) {
@@ -333,11 +340,12 @@ bool load_cancelled(Context& ctx, Progress& progress) {
 
 // --- MAME ---
 
-bool discover_mame_games(Context& ctx, int emulator, Progress& progress,
-                         const MameGameSink& found) {
+bool discover_mame_games(Context& ctx, int emulator, Progress& progress, const MameGameSink& found,
+                         const std::function<void(std::size_t)>& listed) {
     apply_mame_record(ctx, emulator);
     const GameInfoTxt file = read_gameinfo_txt(ctx, ctx.settings.mamefolder);
     MameSearch search(ctx, progress, found);
+    if (listed) listed(search.files_listed());
     if (file.status == GameInfoTxtStatus::Missing || file.status == GameInfoTxtStatus::Rejected)
         return search.slot_major(builtin_list(), nullptr);
 
@@ -387,7 +395,8 @@ bool is_excluded_game_file(const eemurec& rec, std::string_view fileName) {
 }
 
 bool discover_other_games(Context& ctx, int emulator, Progress& progress,
-                          const OtherGameSink& found, std::vector<std::string>* unstorable) {
+                          const OtherGameSink& found, std::vector<std::string>* unstorable,
+                          const std::function<void(std::size_t)>& listed) {
     const eemurec* stored = record(ctx, emulator);
     if (!stored) return true;
     // A copy: the sink may change the registry.
@@ -401,7 +410,9 @@ bool discover_other_games(Context& ctx, int emulator, Progress& progress,
         if (!real) continue;
         const std::string folder = with_separator(*real);
         const platform::FolderFiles files(folder);
-        for (const auto& entry : platform::list_folder(folder)) {
+        const auto entries = platform::list_folder(folder);
+        if (listed) listed(entries.size());
+        for (const auto& entry : entries) {
             if (!entry.isDir && extension_matches(extensions, entry.name) &&
                 !exclusions.excludes(entry.name)) {
                 if (has_line_break(entry.name)) {

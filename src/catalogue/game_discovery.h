@@ -116,7 +116,10 @@ using MameGameSink = std::function<void(const MameGameFound&)>;
 // pair present: with the built-in list slot by slot, with gameinfo.txt
 // entry by entry. `progress` is pumped after each list entry; answers false
 // when the load was cancelled (ctx.flags.loadcancelled set).
-bool discover_mame_games(Context& ctx, int emulator, Progress& progress, const MameGameSink& found);
+// `listed`, when given, is told the number of files in the ROM folders
+// before the first game is reported, so the finder can make room at once.
+bool discover_mame_games(Context& ctx, int emulator, Progress& progress, const MameGameSink& found,
+                         const std::function<void(std::size_t)>& listed = {});
 
 // --- other emulators ---
 
@@ -145,10 +148,12 @@ bool is_excluded_game_file(const eemurec& rec, std::string_view fileName);
 // break is no game (the list files could not give its name back); its
 // game folder entry + name is added to `unstorable` when given. Pumps
 // `progress` after each directory entry; answers false when the load was
-// cancelled.
+// cancelled. `listed`, when given, is told the number of entries of each
+// game folder before its games are reported.
 bool discover_other_games(Context& ctx, int emulator, Progress& progress,
                           const OtherGameSink& found,
-                          std::vector<std::string>* unstorable = nullptr);
+                          std::vector<std::string>* unstorable = nullptr,
+                          const std::function<void(std::size_t)>& listed = {});
 
 // Pumps the progress and notes a stop as a cancelled load; true when the
 // load is cancelled.

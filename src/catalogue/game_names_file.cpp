@@ -1,6 +1,8 @@
 #include "catalogue/game_names_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <unordered_map>
 
 #include "config/config_files.h"
@@ -23,7 +25,6 @@ constexpr const char* kFieldList =
 // A value as one quoted field: the enclosing quote and line breaks would
 // end the field or the line early when it is read back.
 void append_field(std::string& line, std::string_view value) {
-    if (!line.empty()) line += ',';
     line += '"';
     for (char c : value) {
         if (c == '"')
@@ -64,12 +65,27 @@ struct NamesCache {
     std::string path;
     bool loaded = false;
     std::optional<platform::FileStamp> stamp;
+    // The stamp was read under the present hold.
+    bool checkedWhileHeld = false;
     std::unordered_map<std::string, GameNamesEntry> entries;
 };
+
+int heldDepth = 0;
 
 NamesCache& names_cache() {
     static NamesCache cache;
     return cache;
+}
+
+// Case-insensitive byte order, as of two upper-cased copies.
+bool before_ignoring_case(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(a[i])));
+        const auto y = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(b[i])));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 void load_names(NamesCache& cache, const std::string& path) {
@@ -77,20 +93,25 @@ void load_names(NamesCache& cache, const std::string& path) {
     std::string text;
     if (platform::read_file(path, text) == platform::ReadResult::CannotOpen) return;
     // The first line of each game in case-insensitive sorted order wins.
-    std::unordered_map<std::string, std::string> chosen;
+    // The lines, seen in place, are compared only when a game comes twice.
+    std::unordered_map<std::string, std::string_view> chosen;
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    cache.entries.reserve(lines);
+    chosen.reserve(lines);
     LineReader reader(text);
-    std::string line;
+    std::string_view line;
     while (reader.next(line)) {
-        const std::string t = trim(line);
+        const std::string_view t = trimmed(line);
         if (t.empty() || t.starts_with(kGameNamesHeaderStart)) continue;
         auto fields = split_game_names_line(t);
         if (fields.empty()) continue;
-        const std::string key = game_key(fields.front());
-        const std::string order = upper(t);
-        auto it = chosen.find(key);
-        if (it != chosen.end() && it->second <= order) continue;
-        chosen[key] = order;
-        cache.entries[key] = game_names_entry(fields);
+        std::string key = game_key(fields.front());
+        const auto [kept, first] = chosen.try_emplace(key, t);
+        if (!first) {
+            if (!before_ignoring_case(t, kept->second)) continue;
+            kept->second = t;
+        }
+        cache.entries[std::move(key)] = game_names_entry(std::move(fields));
     }
 }
 
@@ -100,16 +121,40 @@ std::string game_names_header(std::string_view name) {
     return "Tavrin.exe Gamelist file for " + std::string(name) + kFieldList;
 }
 
+namespace {
+
+// The twelve text values of a line after the file name, in file order.
+using LineTexts = std::array<std::string_view, 12>;
+
+void append_line(std::string& out, const LineTexts& texts, char clone, char mature) {
+    std::string_view separator;
+    for (std::string_view value : texts) {
+        out += separator;
+        separator = ",";
+        append_field(out, value);
+    }
+    for (char c : {clone, mature}) {
+        out += ',';
+        append_field(out, std::string_view(&c, 1));
+    }
+}
+
+// The values of a row, seen in place: the game names file is written from
+// every game of an emulator, so nothing is copied on the way.
+LineTexts row_texts(const GameRow& row) {
+    return {row.romname.view(),    row.romdesc.view(),  row.manufacturer.view(), row.year.view(),
+            row.parentrom.view(),  row.Genre.view(),    row.Category.view(),     row.Driver.view(),
+            row.Resolution.view(), row.VerAdded.view(), row.BIOS.view(),         row.ROMSET.view()};
+}
+
+}  // namespace
+
 std::string game_names_line(std::string_view romname, const GameNamesEntry& v) {
     std::string line;
-    for (std::string_view value :
-         {romname, std::string_view(v.romdesc), std::string_view(v.manufacturer),
-          std::string_view(v.year), std::string_view(v.parentrom), std::string_view(v.Genre),
-          std::string_view(v.Category), std::string_view(v.Driver), std::string_view(v.Resolution),
-          std::string_view(v.VerAdded), std::string_view(v.BIOS), std::string_view(v.ROMSET)})
-        append_field(line, value);
-    append_field(line, std::string(1, v.clone));
-    append_field(line, std::string(1, v.Mature));
+    append_line(line,
+                {romname, v.romdesc, v.manufacturer, v.year, v.parentrom, v.Genre, v.Category,
+                 v.Driver, v.Resolution, v.VerAdded, v.BIOS, v.ROMSET},
+                v.clone, v.Mature);
     return line;
 }
 
@@ -132,17 +177,17 @@ GameNamesEntry game_names_values(const GameRow& row) {
 }
 
 bool has_game_names_values(const GameRow& row) {
-    const GameNamesEntry v = game_names_values(row);
-    for (const std::string* s :
-         {&v.romdesc, &v.manufacturer, &v.year, &v.parentrom, &v.Genre, &v.Category, &v.Driver,
-          &v.Resolution, &v.VerAdded, &v.BIOS, &v.ROMSET})
-        if (!s->empty()) return true;
-    return v.clone != ' ' || v.Mature != ' ';
+    const LineTexts texts = row_texts(row);
+    // (The file name is no value.)
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        if (!texts[i].empty()) return true;
+    return mark(row.clone) != ' ' || mark(row.Mature) != ' ';
 }
 
 std::vector<std::string> split_game_names_line(std::string_view text) {
-    const std::string line = trim(text);
+    const std::string_view line = trimmed(text);
     std::vector<std::string> fields;
+    fields.reserve(14);
     std::size_t pos = 0;
     while (pos < line.size()) {
         while (pos < line.size() && line[pos] == ' ') ++pos;
@@ -168,8 +213,13 @@ std::vector<std::string> split_game_names_line(std::string_view text) {
 }
 
 GameNamesEntry game_names_entry(const std::vector<std::string>& fields) {
+    return game_names_entry(std::vector<std::string>(fields));
+}
+
+GameNamesEntry game_names_entry(std::vector<std::string>&& fields) {
+    // Moved out: a big game names file is read a line at a time into these.
     const auto field = [&](std::size_t i) -> std::string {
-        return i < fields.size() ? fields[i] : std::string();
+        return i < fields.size() ? std::move(fields[i]) : std::string();
     };
     GameNamesEntry e;
     e.romdesc = field(1);
@@ -200,27 +250,41 @@ std::string game_names_folder(const Context& ctx, int emulator) {
 
 std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
                                                     std::string_view gameFile) {
-    const std::string folder = game_names_folder(ctx, emulator);
     NamesCache& cache = names_cache();
-    // The letter-case lookup once per folder; then one stat per game tells
-    // whether the file was replaced since it was read.
-    if (cache.emulator != emulator || cache.folder != folder) {
-        cache.emulator = emulator;
-        cache.folder = folder;
-        cache.path =
-            platform::find_existing(folder + kGameNamesFile).value_or(folder + kGameNamesFile);
-        cache.stamp.reset();
-        cache.loaded = false;
-    }
-    const auto stamp = platform::file_stamp(cache.path);
-    if (!cache.loaded || cache.stamp != stamp) {
-        cache.stamp = stamp;
-        cache.loaded = true;
-        load_names(cache, cache.path);
+    // Under a hold the file of this emulator, once checked, is the one read.
+    const bool settled = heldDepth > 0 && cache.checkedWhileHeld && cache.emulator == emulator;
+    if (!settled) {
+        const std::string folder = game_names_folder(ctx, emulator);
+        // The letter-case lookup once per folder; then the stamp tells
+        // whether the file was replaced since it was read.
+        if (cache.emulator != emulator || cache.folder != folder) {
+            cache.emulator = emulator;
+            cache.folder = folder;
+            cache.path =
+                platform::find_existing(folder + kGameNamesFile).value_or(folder + kGameNamesFile);
+            cache.stamp.reset();
+            cache.loaded = false;
+        }
+        const auto stamp = platform::file_stamp(cache.path);
+        if (!cache.loaded || cache.stamp != stamp) {
+            cache.stamp = stamp;
+            cache.loaded = true;
+            load_names(cache, cache.path);
+        }
+        cache.checkedWhileHeld = heldDepth > 0;
     }
     const auto it = cache.entries.find(game_key(gameFile));
     if (it == cache.entries.end()) return std::nullopt;
     return it->second;
+}
+
+GameNamesFilesHeld::GameNamesFilesHeld() {
+    // A new hold reads each file's stamp afresh.
+    if (heldDepth++ == 0) names_cache().checkedWhileHeld = false;
+}
+
+GameNamesFilesHeld::~GameNamesFilesHeld() {
+    --heldDepth;
 }
 
 bool write_game_names_file(Context& ctx, int emulator) {
@@ -235,7 +299,8 @@ bool write_game_names_file(Context& ctx, int emulator) {
     std::string text = game_names_header(program) + "\r\n";
     for (const GameRow& g : ctx.games) {
         if (g.emurecno.get() != emulator || !has_game_names_values(g)) continue;
-        text += game_names_line(g.romname.view(), game_names_values(g)) + "\r\n";
+        append_line(text, row_texts(g), mark(g.clone), mark(g.Mature));
+        text += "\r\n";
     }
     return platform::replace_file_atomically(path, text);
 }

@@ -42,6 +42,7 @@ std::vector<std::string> split_game_names_line(std::string_view line);
 // The entry a line gives (fields 2 to 14); missing fields are empty, and the
 // marks are "Y" only when the field is exactly "Y".
 GameNamesEntry game_names_entry(const std::vector<std::string>& fields);
+GameNamesEntry game_names_entry(std::vector<std::string>&& fields);
 
 // The folder (absolute, with separator) whose game names file belongs to
 // emulator `emulator`: its program folder; for number 0, or a number

@@ -45,11 +45,22 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
 
 void fill_table_from_list(Context& ctx) {
     if (!ctx.games.empty()) {
-        const auto order = game_sort_order(ctx.games);
-        std::vector<GameRow> sorted;
-        sorted.reserve(ctx.games.size());
-        for (std::uint32_t i : order) sorted.push_back(ctx.games[i]);
-        ctx.games.swap(sorted);
+        // The rows are put in order in place, one cycle of the permutation
+        // at a time: no second list of 658-byte rows is made.
+        auto order = game_sort_order(ctx.games);
+        for (std::size_t start = 0; start < order.size(); ++start) {
+            if (order[start] == start) continue;
+            const GameRow first = ctx.games[start];
+            std::size_t at = start;
+            while (order[at] != start) {
+                const std::size_t from = order[at];
+                ctx.games[at] = ctx.games[from];
+                order[at] = static_cast<std::uint32_t>(at);
+                at = from;
+            }
+            ctx.games[at] = first;
+            order[at] = static_cast<std::uint32_t>(at);
+        }
         GameTable::Batch batch(ctx.table);
         for (const GameRow& g : ctx.games) insert_row(ctx, g);
     }

@@ -22,8 +22,15 @@ std::string trim_left(std::string_view s) {
     return std::string(s.substr(i));
 }
 
+std::string_view trimmed(std::string_view s) {
+    std::size_t i = 0, n = s.size();
+    while (i < n && s[i] == ' ') ++i;
+    while (n > i && s[n - 1] == ' ') --n;
+    return s.substr(i, n - i);
+}
+
 std::string trim(std::string_view s) {
-    return trim_right(trim_left(s));
+    return std::string(trimmed(s));
 }
 
 std::string upper(std::string_view s) {
@@ -182,10 +189,17 @@ std::string cut(std::string_view s, std::size_t capacity) {
 }
 
 bool LineReader::next(std::string& line) {
+    std::string_view view;
+    if (!next(view)) return false;
+    line.assign(view);
+    return true;
+}
+
+bool LineReader::next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
     std::size_t end = pos_;
     while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
-    line.assign(text_.substr(pos_, end - pos_));
+    line = text_.substr(pos_, end - pos_);
     if (end < text_.size() && text_[end] == '\r') ++end;
     if (end < text_.size() && text_[end] == '\n') ++end;
     pos_ = end;

@@ -12,6 +12,8 @@ namespace tav {
 std::string trim_right(std::string_view s);
 std::string trim_left(std::string_view s);
 std::string trim(std::string_view s);
+// `s` less its leading and trailing blanks, without a copy.
+std::string_view trimmed(std::string_view s);
 
 std::string upper(std::string_view s);  // ASCII upper case
 bool equals_ignore_case(std::string_view a, std::string_view b);
@@ -61,6 +63,8 @@ class LineReader {
 public:
     explicit LineReader(std::string_view text) : text_(text) {}
     bool next(std::string& line);
+    // The line in place: valid as long as the text read.
+    bool next(std::string_view& line);
 
 private:
     std::string_view text_;

@@ -1,10 +1,11 @@
 #include "maintenance/game_data_import.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <set>
-#include <unordered_map>
 
 #include "catalogue/catalogue_rebuild.h"
 #include "catalogue/game_names_file.h"
@@ -47,23 +48,64 @@ std::string game_key(std::string_view name) {
 }
 
 // Per emulator number, the first list entry of each game key: a lookup per
-// value line costs the same whatever the size of the list.
+// value line costs the same whatever the size of the list. One flat table
+// of (hash, entry) slots: a lookup touches a slot and the entry's key,
+// where a map of maps chased three nodes for every line of a big file.
 class GameIndex {
 public:
     explicit GameIndex(const std::vector<GameRow>& games) {
-        for (std::size_t i = 0; i < games.size(); ++i)
-            byEmulator_[games[i].emurecno.get()].try_emplace(game_key(games[i].romname.view()), i);
+        const std::size_t n = games.size();
+        keys_.reserve(n);
+        emulators_.reserve(n);
+        std::size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        slots_.assign(size, Slot{0, -1});
+        mask_ = size - 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            keys_.push_back(game_key(games[i].romname.view()));
+            emulators_.push_back(games[i].emurecno.get());
+            const std::uint32_t h = hash(emulators_[i], keys_[i]);
+            std::size_t at = h & mask_;
+            bool seen = false;
+            for (; slots_[at].entry >= 0; at = (at + 1) & mask_) {
+                if (matches(slots_[at], h, emulators_[i], keys_[i])) {
+                    seen = true;  // the first entry of a key keeps it
+                    break;
+                }
+            }
+            if (!seen) slots_[at] = Slot{h, static_cast<std::int32_t>(i)};
+        }
     }
     std::optional<std::size_t> find(int emulator, const std::string& key) const {
-        const auto e = byEmulator_.find(emulator);
-        if (e == byEmulator_.end()) return std::nullopt;
-        const auto g = e->second.find(key);
-        if (g == e->second.end()) return std::nullopt;
-        return g->second;
+        const std::uint32_t h = hash(emulator, key);
+        for (std::size_t at = h & mask_; slots_[at].entry >= 0; at = (at + 1) & mask_)
+            if (matches(slots_[at], h, emulator, key))
+                return static_cast<std::size_t>(slots_[at].entry);
+        return std::nullopt;
     }
 
 private:
-    std::unordered_map<int, std::unordered_map<std::string, std::size_t>> byEmulator_;
+    struct Slot {
+        std::uint32_t hash;
+        std::int32_t entry;  // -1: free
+    };
+    // FNV-1a over the emulator number and the key.
+    static std::uint32_t hash(int emulator, std::string_view key) {
+        std::uint32_t h = 2166136261u;
+        const auto e = static_cast<std::uint32_t>(emulator);
+        for (int i = 0; i < 4; ++i) h = (h ^ ((e >> (8 * i)) & 0xff)) * 16777619u;
+        for (unsigned char c : key) h = (h ^ c) * 16777619u;
+        return h;
+    }
+    bool matches(const Slot& slot, std::uint32_t h, int emulator, std::string_view key) const {
+        const auto e = static_cast<std::size_t>(slot.entry);
+        return slot.hash == h && emulators_[e] == emulator && keys_[e] == key;
+    }
+
+    std::vector<std::string> keys_;
+    std::vector<int> emulators_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
 };
 
 // The emulators (numbers, registry order) a directive names, narrowed to

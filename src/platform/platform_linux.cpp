@@ -99,54 +99,6 @@ std::optional<std::string> scan_folder_for(const std::string& folder, const std:
 
 namespace {
 
-// Hands each entry of the folder (without "." and "..") to `each` until it
-// answers true; answers whether one did.
-template <typename Each>
-bool each_folder_entry(const std::string& folder, Each&& each) {
-    const std::string base = folder.empty() ? "./" : (folder.back() == '/' ? folder : folder + '/');
-    if (faults::listing_fails(base)) return false;
-    DIR* d = ::opendir(base.c_str());
-    if (!d) return false;
-    bool stopped = false;
-    while (dirent* e = ::readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        DirEntry entry;
-        entry.name = e->d_name;
-        const unsigned char type = e->d_type;
-        if (type == DT_DIR) {
-            entry.isDir = true;
-        } else if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat st;
-            const std::string full = base + entry.name;
-            if (type == DT_LNK)
-                entry.isLink = true;
-            else if (::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-                entry.isLink = true;
-            // A vanished entry or a dangling link counts as a file.
-            if (::stat(full.c_str(), &st) == 0) entry.isDir = S_ISDIR(st.st_mode);
-        }
-        if (each(std::move(entry))) {
-            stopped = true;
-            break;
-        }
-    }
-    ::closedir(d);
-    return stopped;
-}
-
-}  // namespace
-
-std::vector<DirEntry> list_folder(const std::string& folder) {
-    std::vector<DirEntry> out;
-    each_folder_entry(folder, [&](DirEntry&& entry) {
-        out.push_back(std::move(entry));
-        return false;
-    });
-    return out;
-}
-
-namespace {
-
 void fill_entry(int dirFd, const dirent* e, DirEntry& entry) {
     entry.name.assign(e->d_name);
     entry.isDir = false;
@@ -169,7 +121,38 @@ bool is_dot_entry(const char* name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
+// Hands each entry of the folder (without "." and "..") to `each` until it
+// answers true; answers whether one did.
+template <typename Each>
+bool each_folder_entry(const std::string& folder, Each&& each) {
+    const std::string base = folder.empty() ? "./" : (folder.back() == '/' ? folder : folder + '/');
+    if (faults::listing_fails(base)) return false;
+    DIR* d = ::opendir(base.c_str());
+    if (!d) return false;
+    bool stopped = false;
+    while (dirent* e = ::readdir(d)) {
+        if (is_dot_entry(e->d_name)) continue;
+        DirEntry entry;
+        fill_entry(::dirfd(d), e, entry);
+        if (each(std::move(entry))) {
+            stopped = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return stopped;
+}
+
 }  // namespace
+
+std::vector<DirEntry> list_folder(const std::string& folder) {
+    std::vector<DirEntry> out;
+    each_folder_entry(folder, [&](DirEntry&& entry) {
+        out.push_back(std::move(entry));
+        return false;
+    });
+    return out;
+}
 
 WalkFolder::WalkFolder(const std::string& path) {
     if (faults::listing_fails(path)) return;

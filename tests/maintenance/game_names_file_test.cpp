@@ -105,6 +105,22 @@ TEST_F(GameNamesFile, LookupSeesAFileReplacedSinceItWasRead) {
     EXPECT_EQ(find_game_names_entry(*ctx, 2, "sonic.bin")->romdesc, "New");
 }
 
+// A scan holds the files while it looks up every game it finds; the next
+// scan must still see a file replaced in between.
+TEST_F(GameNamesFile, EachHoldSeesTheFileAsItIsWhenTheHoldBegins) {
+    folder.write("GENS/tavrin_exe_gamenames.txt",
+                 test::crlf({game_names_header("gens.exe"), "\"Sonic.bin\",\"Old\""}));
+    {
+        const GameNamesFilesHeld held;
+        EXPECT_EQ(find_game_names_entry(*ctx, 2, "sonic.bin")->romdesc, "Old");
+        EXPECT_FALSE(find_game_names_entry(*ctx, 2, "tails.bin"));
+    }
+    game("Sonic.bin", 2).romdesc = "New";
+    ASSERT_TRUE(write_game_names_file(*ctx, 2));
+    const GameNamesFilesHeld held;
+    EXPECT_EQ(find_game_names_entry(*ctx, 2, "sonic.bin")->romdesc, "New");
+}
+
 TEST_F(GameNamesFile, DuplicateLinesGiveTheFirstInSortedOrder) {
     folder.write("GENS/TAVRIN_EXE_GAMENAMES.TXT",
                  test::crlf({"", "\"sonic.bin\",\"Second\"", "  \"Sonic.BIN\",\"First\"",

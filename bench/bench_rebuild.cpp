@@ -1,0 +1,203 @@
+// The whole catalogue rebuild from scratch, as a Refresh of a fresh start
+// runs it: the game list empty, the discovery, the automatic imports of the
+// shipped data files, the sorted fill of the on-disk table and the save of
+// both list files. Nothing is kept in memory between iterations.
+//
+// Each iteration also times a plain C `readdir` + `fstatat` of the same
+// folders (the least any rebuild must do), so every row prints its own
+// baseline: `listing_ms` is that walk, `x_listing` the rebuild's time
+// divided by it (both medians of the iterations), `cpu_x_listing` the same
+// ratio of processor times (steadier on a busy machine), `us_per_game` the
+// rebuild's time per game found.
+//
+// Cases: 30,000 MAME zips named like sets of the built-in list (their
+// descriptions come from it); the same plus 20,000 files of another
+// emulator; another emulator alone with 10,000 and 100,000 files.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "catalogue/builtin_data.h"
+#include "catalogue/catalogue_rebuild.h"
+#include "catalogue/game_table.h"
+#include "catalogue/list_files.h"
+#include "core/context.h"
+#include "core/host.h"
+#include "frontend/startup.h"
+#include "maintenance/game_data_import.h"
+#include "platform/platform.h"
+#include "support/emulator_builder.h"
+
+namespace fs = std::filesystem;
+using namespace tav;
+
+namespace {
+
+constexpr int kRomFolders = 3;
+constexpr int kZipsPerFolder = 10000;
+
+void touch(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+    if (fd >= 0) ::close(fd);
+}
+
+// Fills `folder` with `count` empty files once; later runs reuse them.
+void make_files(const std::string& folder, int count, const std::function<std::string(int)>& name) {
+    const std::string made = folder.substr(0, folder.size() - 1) + ".made";
+    if (fs::exists(made)) return;
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i) touch(folder + name(i));
+    touch(made);
+}
+
+// The baseline: every entry of the folders read and stat'ed, as a C
+// program would.
+std::size_t readdir_fstatat(const std::vector<std::string>& folders) {
+    std::size_t n = 0;
+    for (const std::string& folder : folders) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) continue;
+        const int fd = ::dirfd(dir);
+        struct stat st;
+        while (const dirent* e = ::readdir(dir)) {
+            if (e->d_name[0] == '.' &&
+                (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
+                continue;
+            if (::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) ++n;
+        }
+        ::closedir(dir);
+    }
+    return n;
+}
+
+// A program folder under /tmp that stays between runs of the benchmark.
+struct Fixture {
+    std::string program = (fs::temp_directory_path() / "tavrin-bench-rebuild").string() + "/";
+
+    Fixture() {
+        fs::create_directories(program + "TAVCFG");
+        fs::create_directories(program + "MAME");
+        touch(program + "MAME/mame");
+        fs::create_directories(program + "EMU");
+        touch(program + "EMU/emu");
+        // Folder f holds the sets f, f+3, f+6, ... of the built-in list.
+        const auto& games = builtin_mame_games();
+        for (int f = 0; f < kRomFolders; ++f) {
+            make_files(rom_folder(f), kZipsPerFolder, [&games, f](int i) {
+                return std::string(games[static_cast<std::size_t>(i * kRomFolders + f)].setname) +
+                       ".zip";
+            });
+        }
+        for (int count : {10000, 20000, 100000}) {
+            make_files(other_folder(count), count,
+                       [](int i) { return "Game number " + std::to_string(i) + " (Europe).bin"; });
+        }
+    }
+    std::string rom_folder(int f) const { return program + "ROMS" + std::to_string(f + 1) + "/"; }
+    std::string other_folder(int count) const {
+        return program + "GAMES" + std::to_string(count / 1000) + "K/";
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+double thread_cpu_seconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// range(0): MAME zips (0 or 30,000); range(1): files of the other emulator.
+void BM_CatalogueRebuild(benchmark::State& state) {
+    Fixture& f = fixture();
+    const bool mame = state.range(0) > 0;
+    const int others = static_cast<int>(state.range(1));
+    NullDialogs dialogs;
+    NullProgress progress;
+    Context ctx(f.program, dialogs, progress);
+    std::vector<std::string> walked;
+    ctx.registry.emurecarray.clear();
+    if (mame) {
+        ctx.registry.emurecarray.push_back(
+            test::make_emulator("MAME", "MAME/", "mame").games({"ROMS1/", "ROMS2/", "ROMS3/"}));
+        for (int i = 0; i < kRomFolders; ++i) walked.push_back(f.rom_folder(i));
+    }
+    if (others > 0) {
+        const std::string folder = f.other_folder(others);
+        ctx.registry.emurecarray.push_back(test::make_emulator("Emu", "EMU/", "emu")
+                                               .games({folder.substr(f.program.size())}, "*.bin"));
+        walked.push_back(folder);
+    }
+    platform::set_current_folder(f.program);
+    // A fresh program folder's start: the shipped data files in TAVCFG.
+    extract_builtin_data_files(ctx);
+    AdditionalData& data = game_data_import();
+    auto table = open_game_table(ctx);
+    const auto rebuild = [&] {
+        reset_game_list(ctx.games);
+        ctx.flags.gamelistchanged = false;
+        catalogue_load(ctx, true, progress, data);
+        save_game_lists(ctx);
+    };
+    // The first rebuild writes the game names files later ones read.
+    rebuild();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> rebuilds, listings, rebuildsCpu, listingsCpu;
+    for (auto _ : state) {
+        const double c0 = thread_cpu_seconds();
+        const auto t0 = Clock::now();
+        rebuild();
+        const auto t1 = Clock::now();
+        const double c1 = thread_cpu_seconds();
+        benchmark::DoNotOptimize(readdir_fstatat(walked));
+        const auto t2 = Clock::now();
+        const double c2 = thread_cpu_seconds();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        rebuilds.push_back(seconds);
+        listings.push_back(std::chrono::duration<double>(t2 - t1).count());
+        rebuildsCpu.push_back(c1 - c0);
+        listingsCpu.push_back(c2 - c1);
+    }
+    const double r = median(rebuilds), l = median(listings);
+    const double rc = median(rebuildsCpu), lc = median(listingsCpu);
+    const double games = static_cast<double>(ctx.games.size());
+    state.counters["games"] = games;
+    state.counters["rebuild_ms"] = r * 1e3;
+    state.counters["listing_ms"] = l * 1e3;
+    state.counters["x_listing"] = l > 0 ? r / l : 0;
+    // The same in processor time: on a busy machine the wall clock also
+    // counts the waits for a processor.
+    state.counters["cpu_x_listing"] = lc > 0 ? rc / lc : 0;
+    state.counters["us_per_game"] = games > 0 ? r * 1e6 / games : 0;
+    close_game_table(ctx, table);
+}
+BENCHMARK(BM_CatalogueRebuild)
+    ->ArgNames({"mame", "others"})
+    ->Args({30000, 0})
+    ->Args({30000, 20000})
+    ->Args({0, 10000})
+    ->Args({0, 100000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
+
+}  // namespace
+
+BENCHMARK_MAIN();
