@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench_files.h"
 #include "catalogue/builtin_data.h"
 #include "catalogue/catalogue_rebuild.h"
 #include "catalogue/game_table.h"
@@ -44,19 +45,8 @@ namespace {
 constexpr int kRomFolders = 3;
 constexpr int kZipsPerFolder = 10000;
 
-void touch(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
-    if (fd >= 0) ::close(fd);
-}
-
-// Fills `folder` with `count` empty files once; later runs reuse them.
-void make_files(const std::string& folder, int count, const std::function<std::string(int)>& name) {
-    const std::string made = folder.substr(0, folder.size() - 1) + ".made";
-    if (fs::exists(made)) return;
-    fs::create_directories(folder);
-    for (int i = 0; i < count; ++i) touch(folder + name(i));
-    touch(made);
-}
+using bench::make_files;
+using bench::touch;
 
 // The baseline: every entry of the folders read and stat'ed, as a C
 // program would.
