@@ -121,6 +121,21 @@ bool is_dot_entry(const char* name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
+// Takes the open folder `fd` as a listing and its device; closes it and
+// answers false when it cannot be listed.
+bool adopt_listing(int fd, void*& dir, std::uint64_t& device) {
+    if (fd < 0) return false;
+    struct stat st;
+    DIR* d = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    dir = d;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    return true;
+}
+
 // Hands each entry of the folder (without "." and "..") to `each` until it
 // answers true; answers whether one did.
 template <typename Each>
@@ -156,31 +171,14 @@ std::vector<DirEntry> list_folder(const std::string& folder) {
 
 WalkFolder::WalkFolder(const std::string& path) {
     if (faults::listing_fails(path)) return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st;
-    DIR* d = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
-    if (!d) {
-        ::close(fd);
-        return;
-    }
-    dir_ = d;
-    device_ = static_cast<std::uint64_t>(st.st_dev);
+    adopt_listing(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), dir_, device_);
 }
 
 WalkFolder::WalkFolder(const WalkFolder& parent, const std::string& name, const std::string& path) {
     if (!parent.dir_ || faults::listing_fails(path)) return;
     const int fd = ::openat(::dirfd(static_cast<DIR*>(parent.dir_)), name.c_str(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st;
-    DIR* d = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
-    if (!d) {
-        ::close(fd);
-        return;
-    }
-    dir_ = d;
-    device_ = static_cast<std::uint64_t>(st.st_dev);
+    if (!adopt_listing(fd, dir_, device_)) return;
     if (faults::mounted_elsewhere(path)) device_ = ~parent.device_;
 }
 
