@@ -320,7 +320,13 @@ std::unique_ptr<QMenu> TBigMenuForm::make_mode_menu() {
     for (int mode = 0; mode < static_cast<int>(kBigMenuModeMenu.size()); ++mode) {
         QAction* action =
             menu->addAction(QString::fromLatin1(kBigMenuModeMenu[static_cast<std::size_t>(mode)]));
-        if (mode == static_cast<int>(DisplayMode::Resizeable)) continue;  // already in it
+        if (mode == static_cast<int>(DisplayMode::Resizeable)) {
+            // The mode in force: shown ticked, with nothing to choose.
+            action->setCheckable(true);
+            action->setChecked(true);
+            action->setEnabled(false);
+            continue;
+        }
         connect(action, &QAction::triggered, this, [this, mode] {
             targetMode_ = mode;
             standardClick();

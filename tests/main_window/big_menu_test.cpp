@@ -118,6 +118,8 @@ TEST_F(BigMenuTest, TheStandardButtonsMenuChoosesTheSkin) {
     for (QAction* a : menu->actions()) captions.push_back(a->text());
     EXPECT_EQ(captions, (std::vector<QString>{"Console", "Einstein", "Invader", "Donkey Kong",
                                               "Re-sizable"}));
+    EXPECT_TRUE(menu->actions()[4]->isChecked());
+    EXPECT_FALSE(menu->actions()[4]->isEnabled());
     menu->actions()[4]->trigger();  // already in it: nothing happens
     EXPECT_TRUE(big->isVisible());
     menu->actions()[3]->trigger();
