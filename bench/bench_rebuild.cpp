@@ -1,14 +1,16 @@
 // The whole catalogue rebuild from scratch, as a Refresh of a fresh start
 // runs it: the game list empty, the discovery, the automatic imports of the
-// shipped data files, the sorted fill of the on-disk table and the save of
-// both list files. Nothing is kept in memory between iterations.
+// shipped data files and the sorted fill of the on-disk table. Nothing of
+// the game list is kept in memory between iterations. The window saves the
+// two list files only when it closes; `tavrin-cli rescan` saves them at
+// once: `list_save_ms` times that save apart.
 //
 // Each iteration also times a plain C `readdir` + `fstatat` of the same
 // folders (the least any rebuild must do), so every row prints its own
 // baseline: `listing_ms` is that walk, `x_listing` the rebuild's time
 // divided by it (both medians of the iterations), `cpu_x_listing` the same
-// ratio of processor times (steadier on a busy machine), `us_per_game` the
-// rebuild's time per game found.
+// ratio of processor times of all the process's threads (steadier on a busy machine), `us_per_game`
+// the rebuild's time per game found.
 //
 // Cases: 30,000 MAME zips named like sets of the built-in list (their
 // descriptions come from it); the same plus 20,000 files of another
@@ -102,9 +104,9 @@ Fixture& fixture() {
     return f;
 }
 
-double thread_cpu_seconds() {
+double process_cpu_seconds() {
     timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -143,21 +145,23 @@ void BM_CatalogueRebuild(benchmark::State& state) {
         reset_game_list(ctx.games);
         ctx.flags.gamelistchanged = false;
         catalogue_load(ctx, true, progress, data);
-        save_game_lists(ctx);
     };
     // The first rebuild writes the game names files later ones read.
     rebuild();
+    save_game_lists(ctx);
     using Clock = std::chrono::steady_clock;
-    std::vector<double> rebuilds, listings, rebuildsCpu, listingsCpu;
+    std::vector<double> rebuilds, listings, rebuildsCpu, listingsCpu, saves;
     for (auto _ : state) {
-        const double c0 = thread_cpu_seconds();
+        const double c0 = process_cpu_seconds();
         const auto t0 = Clock::now();
         rebuild();
         const auto t1 = Clock::now();
-        const double c1 = thread_cpu_seconds();
+        const double c1 = process_cpu_seconds();
         benchmark::DoNotOptimize(readdir_fstatat(walked));
         const auto t2 = Clock::now();
-        const double c2 = thread_cpu_seconds();
+        const double c2 = process_cpu_seconds();
+        save_game_lists(ctx);
+        saves.push_back(std::chrono::duration<double>(Clock::now() - t2).count());
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(seconds);
         rebuilds.push_back(seconds);
@@ -176,6 +180,7 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     // counts the waits for a processor.
     state.counters["cpu_x_listing"] = lc > 0 ? rc / lc : 0;
     state.counters["us_per_game"] = games > 0 ? r * 1e6 / games : 0;
+    state.counters["list_save_ms"] = median(saves) * 1e3;
     close_game_table(ctx, table);
 }
 BENCHMARK(BM_CatalogueRebuild)

@@ -32,10 +32,10 @@ struct GameNamesEntry {
 
 // The entry of `gameFile` in the game names file of emulator `emulator`
 // (file names compared without a short extension, ignoring letter case);
-// nullopt when there is none or the file is missing. The file of the
-// emulator asked last is kept in memory until it changes on disk.
-std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
-                                                    std::string_view gameFile);
+// null when there is none or the file is missing. The file of the
+// emulator asked last is kept in memory until it changes on disk; the entry
+// stays valid until the next lookup, which may read another file.
+const GameNamesEntry* find_game_names_entry(Context& ctx, int emulator, std::string_view gameFile);
 
 // While one lives, a game names file once read is taken as unchanged on
 // disk: a scan that looks up every game it finds reads the file's stamp
@@ -54,8 +54,8 @@ public:
 class AdditionalData {
 public:
     virtual ~AdditionalData() = default;
-    virtual std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
-                                                                std::string_view gameFile) {
+    virtual const GameNamesEntry* find_game_names_entry(Context& ctx, int emulator,
+                                                        std::string_view gameFile) {
         return tav::find_game_names_entry(ctx, emulator, gameFile);
     }
     // `import_additional_game_data` in automatic mode. The catalogue alone

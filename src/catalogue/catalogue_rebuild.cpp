@@ -148,6 +148,37 @@ std::string emulator_datafile_path(const Context& ctx, int emulator) {
            strip_short_extension(rec.programfile) + ".dat";
 }
 
+namespace {
+
+// The shipped data files, then each emulator's own. The wizsort.ini import
+// leaves a copy of itself as the MAME emulator's file: an emulator's file
+// with the bytes of a file imported before in this pass is not read again,
+// since an automatic import only fills what is still empty, and read
+// without wizsort.ini's own first-line rule it could apply no more.
+void import_data_files(Context& ctx, int count, AdditionalData& data) {
+    std::vector<std::string> imported;
+    const auto import = [&](const std::string& file, bool unlessSeen) {
+        std::string text;
+        if (platform::read_file(file, text) == platform::ReadResult::Complete) {
+            if (unlessSeen && std::find(imported.begin(), imported.end(), text) != imported.end())
+                return;
+            imported.push_back(std::move(text));
+        }
+        data.import_automatic(ctx, file);
+    };
+    for (const char* name : {kAdditionalNonMameInfo, kWizsortIni}) {
+        const std::string file = tavcfg_file(ctx, name);
+        import(platform::find_existing(file).value_or(file), false);
+    }
+    for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
+        if (emulator_description(ctx, k).empty()) continue;
+        const auto file = platform::find_existing(emulator_datafile_path(ctx, k));
+        if (file && platform::file_exists(*file)) import(*file, true);
+    }
+}
+
+}  // namespace
+
 void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, AdditionalData& data) {
     ctx.flags.gamelistchanged = true;
     reset_game_list(ctx.games);
@@ -188,15 +219,7 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
     cut_game_list(ctx.games);
 
     // A closed splash ends the program: the imports would only delay that.
-    if (!hadGames && !ctx.flags.loadcancelled) {
-        data.import_automatic(ctx, tavcfg_file(ctx, kAdditionalNonMameInfo));
-        data.import_automatic(ctx, tavcfg_file(ctx, kWizsortIni));
-        for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
-            if (emulator_description(ctx, k).empty()) continue;
-            const auto file = platform::find_existing(emulator_datafile_path(ctx, k));
-            if (file && platform::file_exists(*file)) data.import_automatic(ctx, *file);
-        }
-    }
+    if (!hadGames && !ctx.flags.loadcancelled) import_data_files(ctx, count, data);
     // The table is filled once, after the imports have given their details.
     fill_table_from_list(ctx);
     splash.set_position(maximum);

@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/string_index.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -16,16 +17,14 @@ namespace tav {
 
 namespace {
 
-// FNV-1a: set names are short, so a simple byte hash is the fastest.
-std::uint32_t name_hash(std::string_view s) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
-    return h;
-}
-
 // A MAME game list prepared for the folder tests: the entries, their
 // upper-cased set names and where each entry's parent is.
 class MameList {
+    // Defined ahead of its uses, which need its type.
+    auto key_at() const {
+        return [this](int p) { return std::string_view(names[static_cast<std::size_t>(p)]); };
+    }
+
 public:
     std::vector<MameGame> games;
     std::vector<std::string> names;  // upper-cased set names
@@ -38,16 +37,12 @@ public:
         const std::size_t n = games.size();
         names.reserve(n);
         for (const MameGame& g : games) names.push_back(upper(g.name));
-        std::size_t size = 16;
-        while (size < 2 * n) size *= 2;
-        table_.assign(size, Slot{0, -1});
-        mask_ = size - 1;
+        index_.reserve(n);
         nextSameName_.assign(n, -1);
         std::vector<int> lastOfName(n, -1);
         for (std::size_t i = 0; i < n; ++i) {
-            const int first = find(names[i]);
-            if (first < 0) {
-                insert(names[i], static_cast<int>(i));
+            const int first = index_.insert(names[i], static_cast<int>(i), key_at());
+            if (first == static_cast<int>(i)) {
                 lastOfName[i] = static_cast<int>(i);
             } else {
                 // gameinfo.txt may name a set twice: chain the later entries.
@@ -68,15 +63,7 @@ public:
     }
 
     // The first entry of an upper-cased set name, or -1.
-    int find(std::string_view name) const {
-        const std::uint32_t h = name_hash(name);
-        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-            const Slot& slot = table_[i];
-            if (slot.entry < 0) return -1;
-            if (slot.hash == h && names[static_cast<std::size_t>(slot.entry)] == name)
-                return slot.entry;
-        }
-    }
+    int find(std::string_view name) const { return index_.find(name, key_at()); }
 
     // For each entry, the position of its own zip in the folder, or -1.
     std::vector<int> zips_in(const FolderIndex& index) const {
@@ -98,19 +85,7 @@ public:
     }
 
 private:
-    struct Slot {
-        std::uint32_t hash;
-        int entry;  // -1: free
-    };
-    void insert(std::string_view name, int entry) {
-        const std::uint32_t h = name_hash(name);
-        std::size_t i = h & mask_;
-        while (table_[i].entry >= 0) i = (i + 1) & mask_;
-        table_[i] = Slot{h, entry};
-    }
-
-    std::vector<Slot> table_;
-    std::size_t mask_ = 0;
+    StringIndex index_;
     std::vector<int> nextSameName_;
 };
 
@@ -235,6 +210,14 @@ public:
                 continue;
             }
             const std::vector<int> zips = list.zips_in(*f.index);
+            if (only) {
+                std::vector<int> tested;
+                tested.reserve(only->size());
+                for (const int k : *only) tested.push_back(zips[static_cast<std::size_t>(k)]);
+                f.index->read_facts(tested);
+            } else {
+                f.index->read_facts(zips);
+            }
             const std::size_t n = only ? only->size() : list.games.size();
             for (std::size_t k = 0; k < n; ++k) {
                 test(f, list, zips, only ? static_cast<std::size_t>((*only)[k]) : k);
@@ -247,7 +230,10 @@ public:
     // Every entry, then every slot.
     bool entry_major(const MameList& list) {
         std::vector<std::vector<int>> zips;
-        for (const RomFolder& f : folders_) zips.push_back(list.zips_in(*f.index));
+        for (const RomFolder& f : folders_) {
+            zips.push_back(list.zips_in(*f.index));
+            f.index->read_facts(zips.back());
+        }
         for (std::size_t i = 0; i < list.games.size(); ++i) {
             for (std::size_t s = 0; s < folders_.size(); ++s) test(folders_[s], list, zips[s], i);
             if (load_cancelled(ctx_, progress_)) return false;
@@ -326,6 +312,21 @@ const std::optional<FileFacts>& FolderIndex::facts(int position) {
         facts_[p] = facts_of(handle_->status(files_[p].name));
     }
     return facts_[p];
+}
+
+void FolderIndex::read_facts(const std::vector<int>& positions) {
+    std::vector<std::size_t> wanted;
+    for (const int position : positions) {
+        if (position < 0) continue;
+        const auto p = static_cast<std::size_t>(position);
+        if (statted_[p]) continue;
+        statted_[p] = true;
+        wanted.push_back(p);
+    }
+    if (wanted.empty()) return;
+    const auto statuses = handle_->statuses(
+        wanted.size(), [&](std::size_t i) -> const std::string& { return files_[wanted[i]].name; });
+    for (std::size_t i = 0; i < wanted.size(); ++i) facts_[wanted[i]] = facts_of(statuses[i]);
 }
 
 std::optional<FileFacts> file_facts(const std::string& path) {
@@ -412,12 +413,25 @@ bool discover_other_games(Context& ctx, int emulator, Progress& progress,
         const platform::FolderFiles files(folder);
         const auto entries = platform::list_folder(folder);
         if (listed) listed(entries.size());
-        for (const auto& entry : entries) {
+        // The games' files are read all at once, then handed on in listing order.
+        std::vector<std::size_t> games;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto& entry = entries[i];
             if (!entry.isDir && extension_matches(extensions, entry.name) &&
-                !exclusions.excludes(entry.name)) {
+                !exclusions.excludes(entry.name))
+                games.push_back(i);
+        }
+        const auto statuses = files.statuses(
+            games.size(),
+            [&](std::size_t k) -> const std::string& { return entries[games[k]].name; });
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (next < games.size() && games[next] == i) {
+                const auto& entry = entries[i];
+                const auto& status = statuses[next++];
                 if (has_line_break(entry.name)) {
                     if (unstorable) unstorable->push_back(held + entry.name);
-                } else if (const auto facts = facts_of(files.status(entry.name))) {
+                } else if (const auto facts = facts_of(status)) {
                     // (A file that vanished since the listing is no game.)
                     found(OtherGameFound{held, entry.name, *facts});
                 }

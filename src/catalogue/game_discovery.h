@@ -64,6 +64,9 @@ public:
     // Date and size of the file at `position`, read once and remembered;
     // nullopt when it vanished since the listing (or is no longer a file).
     const std::optional<FileFacts>& facts(int position);
+    // Reads the facts of the files at `positions` (-1 stands for none) all
+    // at once, which is faster than one by one when they are many.
+    void read_facts(const std::vector<int>& positions);
 
 private:
     struct Hash {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <unordered_map>
 
 #include "config/config_files.h"
 #include "config/registry.h"
 #include "core/context.h"
 #include "core/paths.h"
+#include "core/string_index.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -67,7 +67,14 @@ struct NamesCache {
     std::optional<platform::FileStamp> stamp;
     // The stamp was read under the present hold.
     bool checkedWhileHeld = false;
-    std::unordered_map<std::string, GameNamesEntry> entries;
+    // The entries in file order, their keys, and the index of the keys.
+    std::vector<std::string> keys;
+    std::vector<GameNamesEntry> entries;
+    StringIndex index;
+
+    auto key_at() const {
+        return [this](int p) { return std::string_view(keys[static_cast<std::size_t>(p)]); };
+    }
 };
 
 int heldDepth = 0;
@@ -89,14 +96,18 @@ bool before_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 void load_names(NamesCache& cache, const std::string& path) {
+    cache.keys.clear();
     cache.entries.clear();
+    cache.index.clear();
     std::string text;
     if (platform::read_file(path, text) == platform::ReadResult::CannotOpen) return;
     // The first line of each game in case-insensitive sorted order wins.
     // The lines, seen in place, are compared only when a game comes twice.
-    std::unordered_map<std::string, std::string_view> chosen;
+    std::vector<std::string_view> chosen;
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    cache.keys.reserve(lines);
     cache.entries.reserve(lines);
+    cache.index.reserve(lines);
     chosen.reserve(lines);
     LineReader reader(text);
     std::string_view line;
@@ -105,13 +116,19 @@ void load_names(NamesCache& cache, const std::string& path) {
         if (t.empty() || t.starts_with(kGameNamesHeaderStart)) continue;
         auto fields = split_game_names_line(t);
         if (fields.empty()) continue;
-        std::string key = game_key(fields.front());
-        const auto [kept, first] = chosen.try_emplace(key, t);
-        if (!first) {
-            if (!before_ignoring_case(t, kept->second)) continue;
-            kept->second = t;
+        const int at = static_cast<int>(cache.keys.size());
+        cache.keys.push_back(game_key(fields.front()));
+        const int kept = cache.index.insert(cache.keys.back(), at, cache.key_at());
+        if (kept == at) {
+            chosen.push_back(t);
+            cache.entries.push_back(game_names_entry(std::move(fields)));
+            continue;
         }
-        cache.entries[std::move(key)] = game_names_entry(std::move(fields));
+        cache.keys.pop_back();
+        const auto k = static_cast<std::size_t>(kept);
+        if (!before_ignoring_case(t, chosen[k])) continue;
+        chosen[k] = t;
+        cache.entries[k] = game_names_entry(std::move(fields));
     }
 }
 
@@ -248,8 +265,7 @@ std::string game_names_folder(const Context& ctx, int emulator) {
     return with_separator(resolve_path(ctx, trim(ctx.settings.mamefolder)));
 }
 
-std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
-                                                    std::string_view gameFile) {
+const GameNamesEntry* find_game_names_entry(Context& ctx, int emulator, std::string_view gameFile) {
     NamesCache& cache = names_cache();
     // Under a hold the file of this emulator, once checked, is the one read.
     const bool settled = heldDepth > 0 && cache.checkedWhileHeld && cache.emulator == emulator;
@@ -273,9 +289,8 @@ std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
         }
         cache.checkedWhileHeld = heldDepth > 0;
     }
-    const auto it = cache.entries.find(game_key(gameFile));
-    if (it == cache.entries.end()) return std::nullopt;
-    return it->second;
+    const int at = cache.index.find(game_key(gameFile), cache.key_at());
+    return at < 0 ? nullptr : &cache.entries[static_cast<std::size_t>(at)];
 }
 
 GameNamesFilesHeld::GameNamesFilesHeld() {

@@ -39,6 +39,10 @@ public:
     // Appends one row under `uniquenumber`; the date follows date_from_row_text.
     // False when the row could not be stored. The new row becomes current.
     bool insert(int uniquenumber, const GameRow& row);
+    // Appends `count` rows numbered `firstUnique`, `firstUnique` + 1, ...; the
+    // last stored becomes the current row. A row that cannot be stored is
+    // left out, as `insert` would; false when any was.
+    bool insert_rows(int firstUnique, const GameRow* rows, std::size_t count);
     // Removes every row.
     void empty_table();
 

@@ -15,26 +15,32 @@ void insert_row(Context& ctx, const GameRow& row) {
 std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
     // Keys are folded to lower case once, so the sort compares plain bytes;
     // 30 + 100 characters of the two fields are at most 130. The separator
-    // (code 1) puts a name before every longer name it starts.
+    // (code 1) puts a name before every longer name it starts. All keys
+    // share one buffer: a key of its own each would cost an allocation.
     struct Key {
-        std::string text;
+        std::uint32_t offset;
+        std::uint32_t size;
         std::uint32_t index;
     };
+    std::string text;
+    std::size_t total = 0;
+    for (const GameRow& g : games) total += g.emuname.size() + g.romname.size() + 1;
+    text.reserve(total);
     std::vector<Key> keys;
     keys.reserve(games.size());
     for (std::size_t i = 0; i < games.size(); ++i) {
-        Key k{std::string(), static_cast<std::uint32_t>(i)};
-        const std::string_view e = games[i].emuname, r = games[i].romname;
-        k.text.reserve(e.size() + r.size() + 1);
-        for (std::string_view part : {e, r})
+        const auto offset = static_cast<std::uint32_t>(text.size());
+        for (std::string_view part : {games[i].emuname.view(), games[i].romname.view()})
             for (char c : part)
-                k.text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        k.text += '\x01';
-        keys.push_back(std::move(k));
+                text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        text += '\x01';
+        keys.push_back({offset, static_cast<std::uint32_t>(text.size()) - offset,
+                        static_cast<std::uint32_t>(i)});
     }
+    const std::string_view all = text;
     // Equal names keep their list order.
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        const int c = a.text.compare(b.text);
+    std::sort(keys.begin(), keys.end(), [all](const Key& a, const Key& b) {
+        const int c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
         return c != 0 ? c < 0 : a.index < b.index;
     });
     std::vector<std::uint32_t> order;
@@ -62,7 +68,9 @@ void fill_table_from_list(Context& ctx) {
             order[at] = static_cast<std::uint32_t>(at);
         }
         GameTable::Batch batch(ctx.table);
-        for (const GameRow& g : ctx.games) insert_row(ctx, g);
+        const int first = ctx.lastUniqueNumber + 1;
+        ctx.lastUniqueNumber += static_cast<int>(ctx.games.size());
+        if (ctx.table) ctx.table->insert_rows(first, ctx.games.data(), ctx.games.size());
     }
     if (ctx.table) ctx.table->first();
 }

@@ -1,6 +1,7 @@
 #include "catalogue/game_table_store.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -147,38 +148,44 @@ void bind_text(sqlite3_stmt* st, int param, std::string_view s) {
     sqlite3_bind_text(st, param, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
 }
 
-// Binds the 20 fields after uniquenumber to parameters 2..21; `date` keeps
-// the table's date text alive until the statement has run.
-void bind_game(sqlite3_stmt* st, const GameRow& g, std::string& date) {
-    bind_text(st, 2, g.emuname);
-    sqlite3_bind_int(st, 3, g.emurecno);
-    bind_text(st, 4, g.romname);
-    bind_text(st, 5, g.romdesc);
-    bind_text(st, 6, g.year);
-    bind_text(st, 7, g.manufacturer);
+// Binds the 20 fields after uniquenumber to parameters at + 2..at + 21;
+// `date` keeps the table's date text alive until the statement has run.
+void bind_game(sqlite3_stmt* st, const GameRow& g, std::string& date, int at = 0) {
+    bind_text(st, at + 2, g.emuname);
+    sqlite3_bind_int(st, at + 3, g.emurecno);
+    bind_text(st, at + 4, g.romname);
+    bind_text(st, at + 5, g.romdesc);
+    bind_text(st, at + 6, g.year);
+    bind_text(st, at + 7, g.manufacturer);
     date = date_text(date_from_row_text(g.date));
-    bind_text(st, 8, date);
-    bind_text(st, 9, std::string_view(&g.clone, 1));
-    bind_text(st, 10, std::string_view(&g.working, 1));
-    bind_text(st, 11, g.parentrom);
-    bind_text(st, 12, g.therompath);
-    sqlite3_bind_double(st, 13, static_cast<double>(g.thefilesize.get()));
-    bind_text(st, 14, g.Genre);
-    bind_text(st, 15, g.Category);
-    bind_text(st, 16, g.Driver);
-    bind_text(st, 17, g.Resolution);
-    bind_text(st, 18, g.VerAdded);
-    bind_text(st, 19, std::string_view(&g.Mature, 1));
-    bind_text(st, 20, g.BIOS);
-    bind_text(st, 21, g.ROMSET);
+    bind_text(st, at + 8, date);
+    bind_text(st, at + 9, std::string_view(&g.clone, 1));
+    bind_text(st, at + 10, std::string_view(&g.working, 1));
+    bind_text(st, at + 11, g.parentrom);
+    bind_text(st, at + 12, g.therompath);
+    sqlite3_bind_double(st, at + 13, static_cast<double>(g.thefilesize.get()));
+    bind_text(st, at + 14, g.Genre);
+    bind_text(st, at + 15, g.Category);
+    bind_text(st, at + 16, g.Driver);
+    bind_text(st, at + 17, g.Resolution);
+    bind_text(st, at + 18, g.VerAdded);
+    bind_text(st, at + 19, std::string_view(&g.Mature, 1));
+    bind_text(st, at + 20, g.BIOS);
+    bind_text(st, at + 21, g.ROMSET);
 }
+
+// Rows to one statement of a fill: a statement's own start and end cost
+// about as much as a row, and 16 rows stay within SQLite's oldest limit
+// of 999 parameters.
+constexpr int kRowsPerInsert = 16;
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
 void GameTable::Impl::finalize_statements() {
-    for (sqlite3_stmt** st : {&insertStmt, &updateStmt, &deleteStmt, &fetchStmt, &orderStmt}) {
+    for (sqlite3_stmt** st :
+         {&insertStmt, &insertManyStmt, &updateStmt, &deleteStmt, &fetchStmt, &orderStmt}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -354,6 +361,52 @@ bool GameTable::insert(int uniquenumber, const GameRow& row) {
     d_->currentRowid = sqlite3_last_insert_rowid(d_->db);
     d_->changed();
     return true;
+}
+
+bool GameTable::insert_rows(int firstUnique, const GameRow* rows, std::size_t count) {
+    std::size_t done = 0;
+    if (count >= static_cast<std::size_t>(kRowsPerInsert) && !d_->insertManyStmt && d_->db) {
+        std::string values;
+        for (int r = 0; r < kRowsPerInsert; ++r) {
+            values += r ? ", (" : "(";
+            for (int i = 1; i <= kFieldCount; ++i)
+                values += (i > 1 ? ", ?" : "?") + std::to_string(r * kFieldCount + i);
+            values += ")";
+        }
+        d_->insertManyStmt = d_->prepare("INSERT INTO " + std::string(kTableName) + " (" +
+                                         column_list() + ") VALUES " + values);
+    }
+    bool all = true;
+    if (sqlite3_stmt* st = d_->insertManyStmt) {
+        std::array<std::string, kRowsPerInsert> dates;
+        while (count - done >= static_cast<std::size_t>(kRowsPerInsert)) {
+            for (int r = 0; r < kRowsPerInsert; ++r) {
+                const int at = r * kFieldCount;
+                sqlite3_bind_int(st, at + 1, firstUnique + static_cast<int>(done) + r);
+                bind_game(st, rows[done + static_cast<std::size_t>(r)], dates[r], at);
+            }
+            const bool ok = d_->note(sqlite3_step(st)) == SQLITE_DONE;
+            sqlite3_reset(st);
+            if (ok) {
+                d_->hasCurrent = true;
+                d_->currentUnique = firstUnique + static_cast<int>(done) + kRowsPerInsert - 1;
+                d_->currentRowid = sqlite3_last_insert_rowid(d_->db);
+                d_->changed();
+            } else {
+                // A failing statement stores none of its rows: each is tried
+                // alone, so only the one at fault is left out.
+                for (int r = 0; r < kRowsPerInsert; ++r) {
+                    const std::size_t i = done + static_cast<std::size_t>(r);
+                    all = insert(firstUnique + static_cast<int>(i), rows[i]) && all;
+                }
+            }
+            done += kRowsPerInsert;
+        }
+        sqlite3_clear_bindings(st);
+    }
+    for (; done < count; ++done)
+        all = insert(firstUnique + static_cast<int>(done), rows[done]) && all;
+    return all;
 }
 
 void GameTable::empty_table() {

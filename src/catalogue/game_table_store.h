@@ -42,6 +42,8 @@ struct GameTable::Impl {
     std::string path;
 
     sqlite3_stmt* insertStmt = nullptr;
+    // Made on the first fill: many rows to a statement.
+    sqlite3_stmt* insertManyStmt = nullptr;
     sqlite3_stmt* updateStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
     sqlite3_stmt* fetchStmt = nullptr;

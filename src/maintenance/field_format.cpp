@@ -45,16 +45,20 @@ std::string unquote(std::string_view s) {
 }
 
 template <std::size_t N>
-void fill_text(ShortText<N>& slot, std::string_view value, bool automatic) {
+bool fill_text(ShortText<N>& slot, std::string_view value, bool automatic) {
     if (automatic) {
-        if (!slot.empty() || value == "N/A") return;
+        if (!slot.empty() || value == "N/A") return false;
     }
+    const bool changed = slot.view() != value.substr(0, N);
     slot = value;
+    return changed;
 }
 
-void fill_mark(char& slot, char value, bool automatic) {
-    if (automatic && slot != ' ' && slot != '\0') return;
+bool fill_mark(char& slot, char value, bool automatic) {
+    if (automatic && slot != ' ' && slot != '\0') return false;
+    const bool changed = slot != value;
     slot = value;
+    return changed;
 }
 
 char first_or_space(std::string_view value) {
@@ -127,10 +131,10 @@ FieldLine FieldFormatReader::read(std::string_view raw) {
     return out;
 }
 
-void apply_import_value(GameRow& g, ImportField field, std::string_view value, bool automatic) {
+bool apply_import_value(GameRow& g, ImportField field, std::string_view value, bool automatic) {
     switch (field) {
         case ImportField::None:
-            return;
+            return false;
         case ImportField::romdesc:
             return fill_text(g.romdesc, value, automatic);
         case ImportField::year:
@@ -162,6 +166,7 @@ void apply_import_value(GameRow& g, ImportField field, std::string_view value, b
         case ImportField::ROMSET:
             return fill_text(g.ROMSET, value, automatic);
     }
+    return false;
 }
 
 }  // namespace tav

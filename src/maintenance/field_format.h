@@ -86,6 +86,7 @@ private:
 // How a value is applied to a list entry: manual imports overwrite, the
 // rebuild's automatic ones only fill what is still empty ("N/A" then stands
 // for nothing in a text field). Texts are cut to the field's capacity.
-void apply_import_value(GameRow& row, ImportField field, std::string_view value, bool automatic);
+// Answers whether the row changed.
+bool apply_import_value(GameRow& row, ImportField field, std::string_view value, bool automatic);
 
 }  // namespace tav

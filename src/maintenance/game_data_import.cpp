@@ -16,6 +16,7 @@
 #include "core/file_routines.h"
 #include "core/paths.h"
 #include "core/program_names.h"
+#include "core/string_index.h"
 #include "core/text.h"
 #include "maintenance/field_format.h"
 #include "maintenance/import_formats.h"
@@ -48,64 +49,41 @@ std::string game_key(std::string_view name) {
 }
 
 // Per emulator number, the first list entry of each game key: a lookup per
-// value line costs the same whatever the size of the list. One flat table
-// of (hash, entry) slots: a lookup touches a slot and the entry's key,
-// where a map of maps chased three nodes for every line of a big file.
+// value line costs the same whatever the size of the list. A key is the
+// emulator number's four bytes, then the game key.
 class GameIndex {
+    // Defined ahead of its uses, which need its type.
+    auto key_at() const {
+        return [this](int p) { return std::string_view(keys_[static_cast<std::size_t>(p)]); };
+    }
+
 public:
     explicit GameIndex(const std::vector<GameRow>& games) {
         const std::size_t n = games.size();
         keys_.reserve(n);
-        emulators_.reserve(n);
-        std::size_t size = 16;
-        while (size < 2 * n) size *= 2;
-        slots_.assign(size, Slot{0, -1});
-        mask_ = size - 1;
+        index_.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            keys_.push_back(game_key(games[i].romname.view()));
-            emulators_.push_back(games[i].emurecno.get());
-            const std::uint32_t h = hash(emulators_[i], keys_[i]);
-            std::size_t at = h & mask_;
-            bool seen = false;
-            for (; slots_[at].entry >= 0; at = (at + 1) & mask_) {
-                if (matches(slots_[at], h, emulators_[i], keys_[i])) {
-                    seen = true;  // the first entry of a key keeps it
-                    break;
-                }
-            }
-            if (!seen) slots_[at] = Slot{h, static_cast<std::int32_t>(i)};
+            keys_.push_back(key(games[i].emurecno.get(), games[i].romname.view()));
+            // The first entry of a key keeps it.
+            index_.insert(keys_.back(), static_cast<int>(i), key_at());
         }
     }
-    std::optional<std::size_t> find(int emulator, const std::string& key) const {
-        const std::uint32_t h = hash(emulator, key);
-        for (std::size_t at = h & mask_; slots_[at].entry >= 0; at = (at + 1) & mask_)
-            if (matches(slots_[at], h, emulator, key))
-                return static_cast<std::size_t>(slots_[at].entry);
-        return std::nullopt;
+    std::optional<std::size_t> find(int emulator, std::string_view name) const {
+        const int at = index_.find(key(emulator, name), key_at());
+        if (at < 0) return std::nullopt;
+        return static_cast<std::size_t>(at);
     }
 
 private:
-    struct Slot {
-        std::uint32_t hash;
-        std::int32_t entry;  // -1: free
-    };
-    // FNV-1a over the emulator number and the key.
-    static std::uint32_t hash(int emulator, std::string_view key) {
-        std::uint32_t h = 2166136261u;
+    static std::string key(int emulator, std::string_view name) {
+        std::string k(4, '\0');
         const auto e = static_cast<std::uint32_t>(emulator);
-        for (int i = 0; i < 4; ++i) h = (h ^ ((e >> (8 * i)) & 0xff)) * 16777619u;
-        for (unsigned char c : key) h = (h ^ c) * 16777619u;
-        return h;
+        for (int i = 0; i < 4; ++i)
+            k[static_cast<std::size_t>(i)] = static_cast<char>(e >> (8 * i));
+        return k + game_key(name);
     }
-    bool matches(const Slot& slot, std::uint32_t h, int emulator, std::string_view key) const {
-        const auto e = static_cast<std::size_t>(slot.entry);
-        return slot.hash == h && emulators_[e] == emulator && keys_[e] == key;
-    }
-
     std::vector<std::string> keys_;
-    std::vector<int> emulators_;
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
+    StringIndex index_;
 };
 
 // The emulators (numbers, registry order) a directive names, narrowed to
@@ -132,14 +110,22 @@ std::vector<int> directive_targets(Context& ctx, const std::vector<std::string>&
 }
 
 // wizsort.ini goes to every MAME build's folder, so later rebuilds import
-// it for that emulator.
-void copy_wizsort(Context& ctx, const std::string& file) {
+// it for that emulator. A copy that already holds the same bytes is left
+// alone: every rebuild comes here.
+void copy_wizsort(Context& ctx, const std::string& file, const std::string* text) {
     const auto& records = ctx.registry.emurecarray;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
         if (!is_mame_emulator(ctx, k)) continue;
+        const std::string target = emulator_datafile_path(ctx, k);
+        std::string present;
+        if (const auto found = platform::find_existing(target);
+            text && found &&
+            platform::read_file(*found, present) == platform::ReadResult::Complete &&
+            present == *text)
+            continue;
         int code = 0;
-        MyCopyFile(ctx, file, emulator_datafile_path(ctx, k), code);
+        MyCopyFile(ctx, file, target, code);
     }
 }
 
@@ -180,18 +166,20 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
     if (format != ImportFormat::Field) {
         path = field_format_file(ctx, path, format, emulator);
         if (path.empty()) return outcome;
-    } else if (wizsort) {
-        copy_wizsort(ctx, path);
     }
     const int chosen = emulator.empty() ? 0 : find_emulator(ctx, emulator);
     std::vector<int> targets;
     if (chosen > 0) targets.push_back(chosen);
 
     std::string text;
-    const bool opened = platform::read_file(path, text) != platform::ReadResult::CannotOpen;
+    const platform::ReadResult readResult = platform::read_file(path, text);
+    const bool opened = readResult != platform::ReadResult::CannotOpen;
     // A conversion made only for this import has served once read.
     remove_converted_import(ctx, path);
     if (!opened) return outcome;
+    // A file read only in part is compared with nothing: it is copied.
+    if (format == ImportFormat::Field && wizsort)
+        copy_wizsort(ctx, path, readResult == platform::ReadResult::Complete ? &text : nullptr);
 
     outcome.kind = ImportOutcome::Kind::Read;
     if (manual) {
@@ -212,12 +200,14 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
                 targets = read.programs.empty() ? std::vector<int>{}
                                                 : directive_targets(ctx, read.programs, chosen);
             } else if (read.kind == FieldLine::Kind::Value) {
-                const std::string key = game_key(read.game);
                 for (int k : targets) {
-                    const auto at = index.find(k, key);
+                    const auto at = index.find(k, read.game);
                     if (!at) continue;
-                    updated.insert(k);
-                    apply_import_value(ctx.games[*at], read.field, read.value, automatic);
+                    // The rebuild's imports mostly meet values the game names
+                    // file gave already: its file is rewritten only for a change.
+                    if (apply_import_value(ctx.games[*at], read.field, read.value, automatic) ||
+                        manual)
+                        updated.insert(k);
                     ++outcome.matches;
                 }
             }

@@ -403,6 +403,11 @@ public:
     // The file `name` (exactly as listed) of the folder; nullopt when it is
     // missing, a folder or cannot be read.
     std::optional<FileStatus> status(const std::string& name) const;
+    // `status` of names 0 .. count - 1 (`nameAt` gives each; it is called
+    // from several threads at once). A long list is shared out over the
+    // processor's cores: each answer waits on the file system alone.
+    std::vector<std::optional<FileStatus>> statuses(
+        std::size_t count, const std::function<const std::string&(std::size_t)>& nameAt) const;
 
 private:
     struct Folder;

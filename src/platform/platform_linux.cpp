@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/fault_injection.h"
 #include "platform/platform.h"
@@ -756,6 +757,31 @@ std::optional<FileStatus> FolderFiles::status(const std::string& name) const {
     const time_t t = st.st_mtime;
     if (!::localtime_r(&t, &fs.modified)) return std::nullopt;
     return fs;
+}
+
+std::vector<std::optional<FileStatus>> FolderFiles::statuses(
+    std::size_t count, const std::function<const std::string&(std::size_t)>& nameAt) const {
+    std::vector<std::optional<FileStatus>> out(count);
+    const auto run = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) out[i] = status(nameAt(i));
+    };
+    // Below this a thread costs more than it saves.
+    constexpr std::size_t kShareFrom = 2048;
+    const std::size_t parts =
+        count < kShareFrom ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t chunk = (count + parts - 1) / parts;
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;  // parts handed out; part 0 is this thread's
+    try {
+        for (; started < parts; ++started)
+            helpers.emplace_back(run, started * chunk, std::min(count, (started + 1) * chunk));
+    } catch (...) {
+        // No thread to be had: the parts left are done here.
+    }
+    run(0, std::min(count, chunk));
+    for (std::size_t p = started; p < parts; ++p) run(p * chunk, std::min(count, (p + 1) * chunk));
+    for (std::thread& t : helpers) t.join();
+    return out;
 }
 
 // --- The drive walk ---

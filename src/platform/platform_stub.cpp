@@ -175,6 +175,10 @@ FolderFiles::~FolderFiles() = default;
 std::optional<FileStatus> FolderFiles::status(const std::string&) const {
     unsupported("FolderFiles::status");
 }
+std::vector<std::optional<FileStatus>> FolderFiles::statuses(
+    std::size_t, const std::function<const std::string&(std::size_t)>&) const {
+    unsupported("FolderFiles::statuses");
+}
 
 StartResult start_process(const std::string&, const std::vector<std::string>&, const std::string&) {
     unsupported("start_process");

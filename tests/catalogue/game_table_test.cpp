@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "catalogue_test_helpers.h"
@@ -640,6 +641,27 @@ TEST_F(GameTableTest, SortedFillKeepsListOrderOfEqualNamesPastNinePositions) {
     }
     fill_table_from_list(*ctx);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(table->row_at(i).game.thefilesize.get(), i);
+}
+
+// A fill stores many rows to a statement, then the rest one by one: every
+// field of every row comes back, numbered on from the last number given.
+TEST_F(GameTableTest, SortedFillOfManyRowsKeepsEveryFieldAndNumbersOn) {
+    open();
+    insert_row(*ctx, sample_game(99, "Amiga", "first.adf"));
+    for (int i = 0; i < 37; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "game%02d.zip", i);
+        ctx->games.push_back(sample_game(i, "MAME", name));
+    }
+    fill_table_from_list(*ctx);
+    ASSERT_EQ(table->row_count(), 38);
+    EXPECT_EQ(ctx->lastUniqueNumber, 38);
+    for (int i = 0; i < 37; ++i) {
+        const TableRow& r = table->row_at(i + 1);
+        EXPECT_EQ(r.uniquenumber, i + 2);
+        test::expect_same_game(r.game, ctx->games[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(table->current_position(), 0);
 }
 
 TEST_F(GameTableTest, FillOfAnEmptyListLeavesTheTableAlone) {

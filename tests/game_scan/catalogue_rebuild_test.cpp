@@ -98,6 +98,26 @@ TEST_F(Rebuild, FirstFillImportsTheDataFilesAndFillsAgainNumberedFromOne) {
     EXPECT_EQ(frontend.game_count_label(), "4 Games");
 }
 
+// The wizsort.ini import leaves a copy of itself as the MAME build's data
+// file: the same bytes are not imported twice in one rebuild.
+TEST_F(Rebuild, ADataFileWithTheBytesOfOneImportedBeforeIsNotImportedAgain) {
+    two_emulators();
+    folder.write("TAVCFG/wizsort.ini", "[DRIVER]\r\npuckman=pacman.cpp\r\n");
+    const std::string datafile =
+        folder.write("MAME/Tavrin_exe_datafile_mame.dat", "[DRIVER]\r\npuckman=pacman.cpp\r\n");
+    refresh(false);
+    EXPECT_EQ(data.imports, (std::vector<std::string>{tavcfg() + "Additional_NonMame_Info.dat",
+                                                      tavcfg() + "wizsort.ini"}));
+
+    // One byte more and it is read.
+    folder.write("MAME/Tavrin_exe_datafile_mame.dat", "[DRIVER]\r\npuckman=pacman.cpp\r\n ");
+    data.imports.clear();
+    reset_game_list(ctx->games);
+    refresh(true);
+    EXPECT_EQ(data.imports, (std::vector<std::string>{tavcfg() + "Additional_NonMame_Info.dat",
+                                                      tavcfg() + "wizsort.ini", datafile}));
+}
+
 TEST_F(Rebuild, RescanOfACatalogueWithGamesDoesNotImportAgain) {
     two_emulators();
     refresh(false);
@@ -180,8 +200,8 @@ TEST_F(Rebuild, DatafilePathIsBesideTheProgram) {
 class DyingData : public test::RecordingData {
 public:
     explicit DyingData(int at) : at_(at) {}
-    std::optional<GameNamesEntry> find_game_names_entry(Context& ctx, int emulator,
-                                                        std::string_view gameFile) override {
+    const GameNamesEntry* find_game_names_entry(Context& ctx, int emulator,
+                                                std::string_view gameFile) override {
         if (++seen_ == at_) ::_exit(0);
         return RecordingData::find_game_names_entry(ctx, emulator, gameFile);
     }

@@ -302,15 +302,14 @@ TEST_F(Discovery, FilesThatVanishDuringTheWalkAreLeftOut) {
     for (const char* f : {"a.bin", "b.bin", "c.bin"}) folder.write(std::string("ROMS/") + f, "x");
     ctx->registry.emurecarray = {
         test::make_emulator("Emu", "EMU/", "emu").games({"ROMS/"}, "*.bin")};
-    // The first game found takes the others away.
+    // Two files go between the listing and the reading of the games' files.
     std::vector<std::string> found;
-    discover_other_games(*ctx, 1, progress, [&](const OtherGameFound& f) {
-        if (found.empty())
-            for (const char* g : {"a.bin", "b.bin", "c.bin"})
-                if (f.fileName != g) fs::remove(folder.path() + "ROMS/" + g);
-        found.push_back(f.fileName);
-    });
-    EXPECT_EQ(found.size(), 1u);
+    discover_other_games(
+        *ctx, 1, progress, [&](const OtherGameFound& f) { found.push_back(f.fileName); }, nullptr,
+        [&](std::size_t) {
+            for (const char* g : {"a.bin", "c.bin"}) fs::remove(folder.path() + "ROMS/" + g);
+        });
+    EXPECT_EQ(found, (std::vector<std::string>{"b.bin"}));
 
     // MAME: a clone's own zip gone since the listing falls back to the parent.
     test::write_rom_zip(folder, "MAME/ROMS/puckman.zip");
@@ -319,16 +318,19 @@ TEST_F(Discovery, FilesThatVanishDuringTheWalkAreLeftOut) {
     ctx->registry.emurecarray = {test::mame_record({"MAME/ROMS/"})};
     ctx->settings.hidemergedclones = false;
     std::vector<std::string> mame;
-    discover_mame_games(*ctx, 1, progress, [&](const MameGameFound& f) {
-        if (mame.empty()) {
+    discover_mame_games(
+        *ctx, 1, progress,
+        [&](const MameGameFound& f) {
+            mame.push_back(std::string(f.game.name) + (f.throughParent ? "*" : ""));
+        },
+        [&](std::size_t) {
             fs::remove(folder.path() + "MAME/ROMS/pacman.zip");
             fs::remove(folder.path() + "MAME/ROMS/galaga.zip");
-        }
-        mame.push_back(std::string(f.game.name) + (f.throughParent ? "*" : ""));
-    });
+        });
     EXPECT_NE(std::find(mame.begin(), mame.end(), "pacman*"), mame.end());
     EXPECT_EQ(std::find(mame.begin(), mame.end(), "pacman"), mame.end());
-    EXPECT_EQ(std::count(mame.begin(), mame.end(), "galaga"), mame.front() == "galaga" ? 1 : 0);
+    EXPECT_EQ(std::find(mame.begin(), mame.end(), "galaga"), mame.end());
+    EXPECT_NE(std::find(mame.begin(), mame.end(), "puckman"), mame.end());
 }
 
 TEST_F(Discovery, StopsWhenTheLoadIsCancelled) {

@@ -68,12 +68,11 @@ inline eemurec mame_record(std::vector<std::string> romFolders, std::string desc
 // Counts the imports and answers game names entries from a table.
 class RecordingData : public AdditionalData {
 public:
-    std::optional<GameNamesEntry> find_game_names_entry(Context&, int emulator,
-                                                        std::string_view gameFile) override {
+    const GameNamesEntry* find_game_names_entry(Context&, int emulator,
+                                                std::string_view gameFile) override {
         ++lookups;
         auto it = entries.find({emulator, std::string(gameFile)});
-        if (it == entries.end()) return std::nullopt;
-        return it->second;
+        return it == entries.end() ? nullptr : &it->second;
     }
     void import_automatic(Context&, const std::string& file) override { imports.push_back(file); }
 

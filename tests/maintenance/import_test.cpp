@@ -228,6 +228,37 @@ TEST_F(Import, WizsortIsReadForMameAndCopiedToEveryMameFolder) {
     EXPECT_FALSE(folder.exists("GENS/Tavrin_exe_datafile_gens.dat"));
 }
 
+// Every rebuild imports the same files again: what would change nothing is
+// not written again, and what changes is.
+TEST_F(Import, AnAutomaticImportThatChangesNothingRewritesNoFile) {
+    const std::vector<std::string> lines = {"[emulator=mame.exe]", "[Genre]", "pacman=Maze"};
+    const std::string wizsort = folder.write("TAVCFG/wizsort.ini", test::crlf(lines));
+    ASSERT_EQ(import_additional_game_data(*ctx, true, wizsort).matches, 1);
+    const std::string names = folder.path() + "MAME/tavrin_exe_gamenames.txt";
+    const std::string copy = folder.path() + "MAME/Tavrin_exe_datafile_mame.dat";
+    const auto namesStamp = platform::file_stamp(names);
+    const auto copyStamp = platform::file_stamp(copy);
+    ASSERT_TRUE(namesStamp && copyStamp);
+
+    EXPECT_EQ(import_additional_game_data(*ctx, true, wizsort).matches, 1);
+    EXPECT_EQ(platform::file_stamp(names), namesStamp);
+    EXPECT_EQ(platform::file_stamp(copy), copyStamp);
+
+    // A new value for an empty field, and a wizsort.ini that differs from its copy.
+    const std::vector<std::string> more = {"[emulator=mame.exe]", "[Genre]", "pacman=Maze",
+                                           "galaga=Shooter"};
+    folder.write("TAVCFG/wizsort.ini", test::crlf(more));
+    EXPECT_EQ(import_additional_game_data(*ctx, true, wizsort).matches, 2);
+    EXPECT_NE(platform::file_stamp(names), namesStamp);
+    EXPECT_EQ(find_game_names_entry(*ctx, 1, "galaga")->Genre, "Shooter");
+    EXPECT_EQ(folder.read("MAME/Tavrin_exe_datafile_mame.dat"), test::crlf(more));
+
+    // A manual import writes the file even when the values are the same.
+    const auto before = platform::file_stamp(names);
+    EXPECT_EQ(manual({"[Genre]", "pacman=Maze"}).matches, 1);
+    EXPECT_NE(platform::file_stamp(names), before);
+}
+
 TEST_F(Import, TheDirectiveNamesAProgramWithoutItsExeExtension) {
     // Debian's MAME is "mame": the MAME directive names it all the same.
     ctx->registry.emurecarray[0].programfile = "mame";

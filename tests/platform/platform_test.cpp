@@ -414,5 +414,33 @@ TEST(FolderFiles, StatusOfFilesByNameInsideTheFolder) {
     EXPECT_FALSE(FolderFiles(dir.path() + "missing/").status("Game.zip").has_value());
 }
 
+// Many names at once (enough to be shared out over threads) answer what
+// each would alone, in the order asked, missing ones and folders included.
+TEST(FolderFiles, StatusesOfManyNamesAnswerAsOneByOne) {
+    test::TempFolder dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i) {
+        names.push_back("game" + std::to_string(i) + ".zip");
+        if (i % 7 == 3) continue;  // listed, then gone
+        dir.write("Roms/" + names.back(), std::string(static_cast<std::size_t>(i % 50), 'x'));
+    }
+    dir.mkdir("Roms/sub");
+    names.push_back("sub");
+    names.push_back("../elsewhere.zip");
+    const FolderFiles files(dir.path() + "Roms/");
+    const auto all =
+        files.statuses(names.size(), [&](std::size_t i) -> const std::string& { return names[i]; });
+    ASSERT_EQ(all.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto one = files.status(names[i]);
+        ASSERT_EQ(all[i].has_value(), one.has_value()) << names[i];
+        if (one) EXPECT_EQ(all[i]->size, one->size) << names[i];
+    }
+    EXPECT_FALSE(all[3].has_value());
+    EXPECT_EQ(all[49]->size, 49u);
+    EXPECT_TRUE(
+        files.statuses(0, [&](std::size_t) -> const std::string& { return names[0]; }).empty());
+}
+
 }  // namespace
 }  // namespace tav::platform
