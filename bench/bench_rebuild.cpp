@@ -14,7 +14,10 @@
 //
 // Cases: 30,000 MAME zips named like sets of the built-in list (their
 // descriptions come from it); the same plus 20,000 files of another
-// emulator; another emulator alone with 10,000 and 100,000 files.
+// emulator; another emulator alone with 10,000 and 100,000 files. A Refresh
+// that finds what the table holds leaves the table as it is; with
+// `changed` = 1 the last game's file changes size before each iteration, so
+// the table is compared, emptied and written again.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -115,11 +119,13 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// range(0): MAME zips (0 or 30,000); range(1): files of the other emulator.
+// range(0): MAME zips (0 or 30,000); range(1): files of the other emulator;
+// range(2): whether a game changes between iterations.
 void BM_CatalogueRebuild(benchmark::State& state) {
     Fixture& f = fixture();
     const bool mame = state.range(0) > 0;
     const int others = static_cast<int>(state.range(1));
+    const bool changed = state.range(2) > 0;
     NullDialogs dialogs;
     NullProgress progress;
     Context ctx(f.program, dialogs, progress);
@@ -149,9 +155,21 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     // The first rebuild writes the game names files later ones read.
     rebuild();
     save_game_lists(ctx);
+    // The game the table holds last: a change there is found last.
+    const GameRow& last = ctx.games.back();
+    const std::string lastFile = f.program + last.therompath.str() + last.romname.str();
+    int iteration = 0;
     using Clock = std::chrono::steady_clock;
     std::vector<double> rebuilds, listings, rebuildsCpu, listingsCpu, saves;
     for (auto _ : state) {
+        if (changed) {
+            // 0 or 2 KB: the size shown changes.
+            std::FILE* file = std::fopen(lastFile.c_str(), "wb");
+            if (file) {
+                if (++iteration % 2) std::fwrite(std::string(2048, 'x').data(), 1, 2048, file);
+                std::fclose(file);
+            }
+        }
         const double c0 = process_cpu_seconds();
         const auto t0 = Clock::now();
         rebuild();
@@ -184,11 +202,14 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     close_game_table(ctx, table);
 }
 BENCHMARK(BM_CatalogueRebuild)
-    ->ArgNames({"mame", "others"})
-    ->Args({30000, 0})
-    ->Args({30000, 20000})
-    ->Args({0, 10000})
-    ->Args({0, 100000})
+    ->ArgNames({"mame", "others", "changed"})
+    ->Args({30000, 0, 0})
+    ->Args({30000, 0, 1})
+    ->Args({30000, 20000, 0})
+    ->Args({30000, 20000, 1})
+    ->Args({0, 10000, 0})
+    ->Args({0, 100000, 0})
+    ->Args({0, 100000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);

@@ -24,11 +24,12 @@ constexpr const char* kUnstorableGamesMessage =
     "The following game files were left out because their names contain a line break,\n"
     "which Tavrin.exe cannot store in its game list: -\n\n";
 
-// MAME's list writes an apostrophe as a backquote.
-std::string apostrophes(std::string_view s) {
-    std::string out(s);
-    std::replace(out.begin(), out.end(), '`', '\'');
-    return out;
+// MAME's list writes an apostrophe as a backquote; put in place, with no
+// copy of the text on the way.
+template <std::size_t N>
+void assign_with_apostrophes(ShortText<N>& field, std::string_view s) {
+    field = s;
+    std::replace(field.chars, field.chars + field.size(), '`', '\'');
 }
 
 std::string emulator_description(const Context& ctx, int emulator) {
@@ -94,16 +95,18 @@ std::string big_menu_caption(std::string_view label) {
 
 bool add_mame_games(Context& ctx, int emulator, Progress& splash, AdditionalData& data) {
     const std::string emuname = emulator_description(ctx, emulator);
+    std::string romname;
     return discover_mame_games(
         ctx, emulator, splash,
         [&](const MameGameFound& f) {
             keep(ctx, [&](GameRow& g) {
                 g.emuname = emuname;
                 g.emurecno = emulator;
-                g.romname = std::string(f.game.name) + ".zip";
-                g.romdesc = apostrophes(f.game.description);
-                g.year = apostrophes(f.game.year);
-                g.manufacturer = apostrophes(f.game.manufacturer);
+                romname.assign(f.game.name).append(".zip");
+                g.romname = romname;
+                assign_with_apostrophes(g.romdesc, f.game.description);
+                assign_with_apostrophes(g.year, f.game.year);
+                assign_with_apostrophes(g.manufacturer, f.game.manufacturer);
                 if (const auto details = data.find_game_names_entry(ctx, emulator, f.game.name)) {
                     apply_details(g, *details);
                 } else {
@@ -131,7 +134,7 @@ bool add_other_games(Context& ctx, int emulator, Progress& splash, AdditionalDat
             }
             g.emuname = emuname;
             g.emurecno = emulator;
-            g.romname = trim(f.fileName);
+            g.romname = trimmed(f.fileName);
             g.date = f.file.date;
             g.working = ' ';
             g.therompath = f.gameFolder;
@@ -187,7 +190,6 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
     // Emptied and filled in one transaction: a rebuild that is killed
     // leaves the rows it started from, never an empty table.
     GameTable::Batch batch(ctx.table);
-    if (ctx.table) ctx.table->empty_table();
     ctx.lastUniqueNumber = 0;
 
     const int count = static_cast<int>(ctx.registry.emurecarray.size());
@@ -221,7 +223,7 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
     // A closed splash ends the program: the imports would only delay that.
     if (!hadGames && !ctx.flags.loadcancelled) import_data_files(ctx, count, data);
     // The table is filled once, after the imports have given their details.
-    fill_table_from_list(ctx);
+    refill_table_from_list(ctx);
     splash.set_position(maximum);
 }
 

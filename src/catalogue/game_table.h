@@ -43,6 +43,10 @@ public:
     // last stored becomes the current row. A row that cannot be stored is
     // left out, as `insert` would; false when any was.
     bool insert_rows(int firstUnique, const GameRow* rows, std::size_t count);
+    // Whether the table holds exactly these rows, numbered `firstUnique`,
+    // `firstUnique` + 1, ... in the order of the stored rows, every field as
+    // `insert_rows` would store it. False on any doubt.
+    bool holds_rows(int firstUnique, const GameRow* rows, std::size_t count) const;
     // Removes every row.
     void empty_table();
 
@@ -151,6 +155,10 @@ void insert_row(Context& ctx, const GameRow& row);
 // game_sort_order), rearranges the list into that order and moves to the
 // first row. One transaction.
 void fill_table_from_list(Context& ctx);
+// The same for a rebuild's list: a table that already holds the sorted list
+// exactly, as after a Refresh that found nothing new, is left as it is;
+// otherwise it is emptied and filled.
+void refill_table_from_list(Context& ctx);
 // The order of the sorted fill: emuname + romname (at most 130 characters)
 // compared without regard to letter case, a name that is the start of
 // another first; entries with equal names keep their list order.

@@ -49,30 +49,53 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
     return order;
 }
 
+namespace {
+
+// The rows are put in order in place, one cycle of the permutation at a
+// time: no second list of 658-byte rows is made.
+void sort_game_list(std::vector<GameRow>& games) {
+    auto order = game_sort_order(games);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        const GameRow first = games[start];
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            games[at] = games[from];
+            order[at] = static_cast<std::uint32_t>(at);
+            at = from;
+        }
+        games[at] = first;
+        order[at] = static_cast<std::uint32_t>(at);
+    }
+}
+
+}  // namespace
+
 void fill_table_from_list(Context& ctx) {
     if (!ctx.games.empty()) {
-        // The rows are put in order in place, one cycle of the permutation
-        // at a time: no second list of 658-byte rows is made.
-        auto order = game_sort_order(ctx.games);
-        for (std::size_t start = 0; start < order.size(); ++start) {
-            if (order[start] == start) continue;
-            const GameRow first = ctx.games[start];
-            std::size_t at = start;
-            while (order[at] != start) {
-                const std::size_t from = order[at];
-                ctx.games[at] = ctx.games[from];
-                order[at] = static_cast<std::uint32_t>(at);
-                at = from;
-            }
-            ctx.games[at] = first;
-            order[at] = static_cast<std::uint32_t>(at);
-        }
+        sort_game_list(ctx.games);
         GameTable::Batch batch(ctx.table);
         const int first = ctx.lastUniqueNumber + 1;
         ctx.lastUniqueNumber += static_cast<int>(ctx.games.size());
         if (ctx.table) ctx.table->insert_rows(first, ctx.games.data(), ctx.games.size());
     }
     if (ctx.table) ctx.table->first();
+}
+
+void refill_table_from_list(Context& ctx) {
+    sort_game_list(ctx.games);
+    // Reading the rows back costs a third of writing them, and leaves the
+    // file untouched.
+    if (ctx.table && ctx.table->holds_rows(1, ctx.games.data(), ctx.games.size())) {
+        ctx.lastUniqueNumber = static_cast<int>(ctx.games.size());
+        ctx.table->first();
+        return;
+    }
+    GameTable::Batch batch(ctx.table);
+    if (ctx.table) ctx.table->empty_table();
+    ctx.lastUniqueNumber = 0;
+    fill_table_from_list(ctx);
 }
 
 }  // namespace tav

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/text.h"
@@ -711,6 +712,72 @@ bool GameTable::delete_current() {
     d_->set_current(position < count ? position : count - 1);
     d_->changed(true);
     return true;
+}
+
+namespace {
+
+bool column_is_text(sqlite3_stmt* st, int col, std::string_view text) {
+    if (sqlite3_column_type(st, col) != SQLITE_TEXT) return false;
+    const auto* bytes = sqlite3_column_text(st, col);
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+    return size == text.size() && (size == 0 || std::memcmp(bytes, text.data(), size) == 0);
+}
+
+// The stored row at the statement's columns 0 .. 21 against what `insert`
+// binds for `g` under `unique`.
+bool row_is(sqlite3_stmt* st, int unique, const GameRow& g, std::string& date) {
+    if (sqlite3_column_type(st, 0) != SQLITE_INTEGER || sqlite3_column_int64(st, 0) != unique)
+        return false;
+    if (sqlite3_column_type(st, 2) != SQLITE_INTEGER || sqlite3_column_int64(st, 2) != g.emurecno)
+        return false;
+    const auto size = sqlite3_column_type(st, 12);
+    if ((size != SQLITE_FLOAT && size != SQLITE_INTEGER) ||
+        sqlite3_column_double(st, 12) != static_cast<double>(g.thefilesize.get()))
+        return false;
+    date = date_text(date_from_row_text(g.date));
+    const std::pair<int, std::string_view> texts[] = {
+        {1, g.emuname},
+        {3, g.romname},
+        {4, g.romdesc},
+        {5, g.year},
+        {6, g.manufacturer},
+        {7, date},
+        {8, std::string_view(&g.clone, 1)},
+        {9, std::string_view(&g.working, 1)},
+        {10, g.parentrom},
+        {11, g.therompath},
+        {13, g.Genre},
+        {14, g.Category},
+        {15, g.Driver},
+        {16, g.Resolution},
+        {17, g.VerAdded},
+        {18, std::string_view(&g.Mature, 1)},
+        {19, g.BIOS},
+        {20, g.ROMSET},
+    };
+    for (const auto& [col, text] : texts)
+        if (!column_is_text(st, col, text)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool GameTable::holds_rows(int firstUnique, const GameRow* rows, std::size_t count) const {
+    if (!d_->db || d_->damaged || static_cast<std::size_t>(row_count()) != count) return false;
+    sqlite3_stmt* st =
+        d_->prepare("SELECT " + column_list() + " FROM " + kTableName + " ORDER BY rowid");
+    if (!st) return false;
+    std::string date;
+    std::size_t i = 0;
+    int rc;
+    bool same = true;
+    while (same && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        same = i < count && row_is(st, firstUnique + static_cast<int>(i), rows[i], date);
+        ++i;
+    }
+    if (same) same = d_->note(rc) == SQLITE_DONE && i == count;
+    sqlite3_finalize(st);
+    return same;
 }
 
 }  // namespace tav

@@ -103,8 +103,8 @@ char mature_mark(std::string_view value) {
     return value == "Y" || u == "MATURE" || u == "*MATURE*" ? 'Y' : 'N';
 }
 
-FieldLine FieldFormatReader::read(std::string_view raw) {
-    std::string line = trim(raw);
+FieldLine FieldFormatReader::read(std::string_view raw, bool values) {
+    std::string_view line = trimmed(raw);
     if (first_ && wizsort_) line = kMameDirective;
     first_ = false;
     FieldLine out;
@@ -121,7 +121,7 @@ FieldLine FieldFormatReader::read(std::string_view raw) {
         }
         return out;
     }
-    if (current_ == ImportField::None) return out;
+    if (current_ == ImportField::None || !values) return out;
     auto split = split_value_line(line);
     if (!split) return out;
     out.kind = FieldLine::Kind::Value;

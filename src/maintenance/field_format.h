@@ -75,7 +75,9 @@ class FieldFormatReader {
 public:
     // `wizsort`: the first line is replaced by the MAME directive.
     explicit FieldFormatReader(bool wizsort = false) : wizsort_(wizsort) {}
-    FieldLine read(std::string_view line);
+    // `values`: false when no value would be used, so a value line is only
+    // passed over (it then reads as nothing).
+    FieldLine read(std::string_view line, bool values = true);
 
 private:
     bool wizsort_;

@@ -190,18 +190,21 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
     ctx.lastUniqueNumber = 0;
     std::set<int> updated;
     try {
-        const GameIndex index(ctx.games);
+        // Made on the first value for an emulator: a file whose directives
+        // name none of the list's emulators needs none.
+        std::optional<GameIndex> index;
         FieldFormatReader reader(wizsort && format == ImportFormat::Field);
         LineReader lines(text);
-        std::string line;
+        std::string_view line;
         while (lines.next(line)) {
-            const FieldLine read = reader.read(line);
+            const FieldLine read = reader.read(line, !targets.empty());
             if (read.kind == FieldLine::Kind::Directive) {
                 targets = read.programs.empty() ? std::vector<int>{}
                                                 : directive_targets(ctx, read.programs, chosen);
             } else if (read.kind == FieldLine::Kind::Value) {
+                if (!index) index.emplace(ctx.games);
                 for (int k : targets) {
-                    const auto at = index.find(k, read.game);
+                    const auto at = index->find(k, read.game);
                     if (!at) continue;
                     // The rebuild's imports mostly meet values the game names
                     // file gave already: its file is rewritten only for a change.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "catalogue_test_helpers.h"
 #include "core/context.h"
@@ -662,6 +663,56 @@ TEST_F(GameTableTest, SortedFillOfManyRowsKeepsEveryFieldAndNumbersOn) {
         test::expect_same_game(r.game, ctx->games[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(table->current_position(), 0);
+}
+
+// A rebuild keeps a table that already holds its list: every field, the
+// numbers and the count must match, or the table is written again.
+TEST_F(GameTableTest, HoldsRowsOnlyWhenEveryStoredFieldMatches) {
+    open();
+    for (int i = 0; i < 20; ++i) ctx->games.push_back(sample_game(i, "MAME"));
+    fill_table_from_list(*ctx);
+    const std::vector<GameRow> rows = ctx->games;
+    EXPECT_TRUE(table->holds_rows(1, rows.data(), rows.size()));
+    EXPECT_FALSE(table->holds_rows(2, rows.data(), rows.size()));
+    EXPECT_FALSE(table->holds_rows(1, rows.data(), rows.size() - 1));
+
+    const std::pair<const char*, std::function<void(GameRow&)>> changes[] = {
+        {"emuname", [](GameRow& g) { g.emuname = "MAME2"; }},
+        {"emurecno", [](GameRow& g) { g.emurecno = 40; }},
+        {"romname", [](GameRow& g) { g.romname = "other.zip"; }},
+        {"romdesc", [](GameRow& g) { g.romdesc = "Other"; }},
+        {"year", [](GameRow& g) { g.year = "1981"; }},
+        {"manufacturer", [](GameRow& g) { g.manufacturer = "Other"; }},
+        {"date", [](GameRow& g) { g.date = "2003-01-06"; }},
+        {"clone", [](GameRow& g) { g.clone = g.clone == 'Y' ? 'N' : 'Y'; }},
+        {"working", [](GameRow& g) { g.working = 'N'; }},
+        {"parentrom", [](GameRow& g) { g.parentrom = "other.zip"; }},
+        {"therompath", [](GameRow& g) { g.therompath = "OTHER/"; }},
+        {"thefilesize", [](GameRow& g) { g.thefilesize = 1; }},
+        {"Genre", [](GameRow& g) { g.Genre = "Other"; }},
+        {"Category", [](GameRow& g) { g.Category = "Other"; }},
+        {"Driver", [](GameRow& g) { g.Driver = "other"; }},
+        {"Resolution", [](GameRow& g) { g.Resolution = "1x1"; }},
+        {"VerAdded", [](GameRow& g) { g.VerAdded = "0.1"; }},
+        {"Mature", [](GameRow& g) { g.Mature = 'Y'; }},
+        {"BIOS", [](GameRow& g) { g.BIOS = "other"; }},
+        {"ROMSET", [](GameRow& g) { g.ROMSET = "Split"; }},
+        {"a trailing blank", [](GameRow& g) { g.romdesc = "Game number 7 "; }},
+    };
+    for (const auto& [field, change] : changes) {
+        std::vector<GameRow> changed = rows;
+        change(changed[7]);
+        EXPECT_FALSE(table->holds_rows(1, changed.data(), changed.size())) << field;
+    }
+
+    // An unreadable date is stored as the table's own date for it: the
+    // same row again matches.
+    ctx->games = rows;
+    ctx->games[3].date = "no date";
+    table->empty_table();
+    ctx->lastUniqueNumber = 0;
+    fill_table_from_list(*ctx);
+    EXPECT_TRUE(table->holds_rows(1, ctx->games.data(), ctx->games.size()));
 }
 
 TEST_F(GameTableTest, FillOfAnEmptyListLeavesTheTableAlone) {

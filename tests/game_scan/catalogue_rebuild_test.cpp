@@ -118,6 +118,30 @@ TEST_F(Rebuild, ADataFileWithTheBytesOfOneImportedBeforeIsNotImportedAgain) {
                                                       tavcfg() + "wizsort.ini", datafile}));
 }
 
+// A Refresh that finds what the table holds leaves the table file alone; a
+// game whose file changed is written again.
+TEST_F(Rebuild, RefreshThatFindsNothingNewLeavesTheTableFileAlone) {
+    two_emulators();
+    refresh(false);
+    const std::string file = tavcfg() + "GAMESTBL2.DAT";
+    const auto stamp = platform::file_stamp(file);
+    ASSERT_TRUE(stamp);
+    const std::vector<std::string> names = table_romnames();
+    refresh(true);
+    EXPECT_EQ(platform::file_stamp(file), stamp);
+    EXPECT_EQ(table_romnames(), names);
+    EXPECT_EQ(ctx->lastUniqueNumber, 4);
+    EXPECT_EQ(table->current_position(), 0);
+    EXPECT_EQ(frontend.game_count_label(), "4 Games");
+
+    folder.write("GENS/ROMS/sonic.bin", std::string(5000, 'x'));
+    refresh(true);
+    EXPECT_NE(platform::file_stamp(file), stamp);
+    ASSERT_EQ(table_romnames(), names);
+    EXPECT_EQ(table->row_at(1).game.thefilesize.get(), 4);
+    EXPECT_EQ(table->row_at(3).uniquenumber, 4);
+}
+
 TEST_F(Rebuild, RescanOfACatalogueWithGamesDoesNotImportAgain) {
     two_emulators();
     refresh(false);
