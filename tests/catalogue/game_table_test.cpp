@@ -150,6 +150,8 @@ TEST_F(GameTableTest, UnusableTableFileIsCreatedAgain) {
              for (std::size_t i = 4096; i < whole.size(); i += 7) whole[i] = '\xff';
              f.write(rel, whole);
          }},
+        {"a cell outside its page",
+         [](const test::TempFolder&, const std::string& dat) { test::spoil_table_cell(dat); }},
         {"other database",
          [](const test::TempFolder&, const std::string& dat) {
              fs::remove(dat);
