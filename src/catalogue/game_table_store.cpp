@@ -136,6 +136,47 @@ void read_field(sqlite3_stmt* st, int col, GameField field, TableRow& out) {
     }
 }
 
+// The text field_text shows for a field read by read_field: the slot's own
+// text, or the one made for it in `spare`.
+std::string_view shown_text(const TableRow& row, GameField field, std::string& spare) {
+    const GameRow& g = row.game;
+    switch (field) {
+        case GameField::emuname:
+            return g.emuname.view();
+        case GameField::romname:
+            return g.romname.view();
+        case GameField::romdesc:
+            return g.romdesc.view();
+        case GameField::year:
+            return g.year.view();
+        case GameField::manufacturer:
+            return g.manufacturer.view();
+        case GameField::date:
+            return g.date.view();
+        case GameField::parentrom:
+            return g.parentrom.view();
+        case GameField::therompath:
+            return g.therompath.view();
+        case GameField::Genre:
+            return g.Genre.view();
+        case GameField::Category:
+            return g.Category.view();
+        case GameField::Driver:
+            return g.Driver.view();
+        case GameField::Resolution:
+            return g.Resolution.view();
+        case GameField::VerAdded:
+            return g.VerAdded.view();
+        case GameField::BIOS:
+            return g.BIOS.view();
+        case GameField::ROMSET:
+            return g.ROMSET.view();
+        default:
+            spare = field_text(row, field);
+            return spare;
+    }
+}
+
 // Reads the 21 columns (table order) starting at `first` into a row.
 void read_row(sqlite3_stmt* st, int first, TableRow& out) {
     for (int i = 0; i < kFieldCount; ++i) read_field(st, first + i, static_cast<GameField>(i), out);
@@ -255,6 +296,7 @@ void GameTable::Impl::ensure_order() const {
     if (!orderDirty) return;
     order.clear();
     byRowid.clear();
+    rowidMapReady = false;
     if (orderStmt) {
         int rc;
         while ((rc = sqlite3_step(orderStmt)) == SQLITE_ROW)
@@ -276,34 +318,50 @@ int GameTable::Impl::position_of(std::int64_t unique, sqlite3_int64 rowid) const
     return static_cast<int>(it - order.begin());
 }
 
+void GameTable::Impl::prepare_rowid_map() const {
+    ensure_order();
+    if (rowidMapReady) return;
+    positionsFollowRowids =
+        std::is_sorted(order.begin(), order.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    byRowid.clear();
+    if (!positionsFollowRowids) {
+        byRowid.resize(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            byRowid[i] = {order[i].second, static_cast<int>(i)};
+        std::sort(byRowid.begin(), byRowid.end());
+    }
+    rowidMapReady = true;
+}
+
 // Reads one field of every row with one statement, in rowid order (the
 // table's own order, a plain scan), and hands each value to `each` with
 // the row's position. Rows come back in index order for almost every
-// table, so the walk through byRowid stays in step with the scan.
+// table, so positions then come in order too.
 template <typename Each>
 void GameTable::Impl::scan_column(GameField field, Each&& each) const {
     const auto index = static_cast<std::size_t>(field);
     if (index >= static_cast<std::size_t>(kFieldCount)) return;
-    ensure_order();
-    if (byRowid.size() != order.size()) {
-        byRowid.resize(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            byRowid[i] = {order[i].second, static_cast<int>(i)};
-        if (!std::is_sorted(byRowid.begin(), byRowid.end()))
-            std::sort(byRowid.begin(), byRowid.end());
-    }
+    prepare_rowid_map();
     sqlite3_stmt*& st = columnStmts[index];
     if (!st)
         st = prepare("SELECT rowid, " + quoted(field_info(index).name) + " FROM " +
                      std::string(kTableName) + " ORDER BY rowid");
     if (!st) return;
+    const std::size_t count = order.size();
+    const auto rowid_at = [&](std::size_t i) {
+        return positionsFollowRowids ? order[i].second : byRowid[i].first;
+    };
+    const auto position_at = [&](std::size_t i) {
+        return positionsFollowRowids ? static_cast<int>(i) : byRowid[i].second;
+    };
     std::size_t next = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
-        while (next < byRowid.size() && byRowid[next].first < rowid) ++next;
-        if (next == byRowid.size()) break;
-        if (byRowid[next].first == rowid) each(byRowid[next].second, st);
+        while (next < count && rowid_at(next) < rowid) ++next;
+        if (next == count) break;
+        if (rowid_at(next) == rowid) each(position_at(next), st);
     }
     note(rc);
     sqlite3_reset(st);
@@ -457,13 +515,37 @@ bool GameTable::for_each_row(const std::function<bool(int, const TableRow&)>& ea
 }
 
 std::vector<std::string> GameTable::column_texts(GameField field) const {
-    std::vector<std::string> texts(static_cast<std::size_t>(row_count()));
-    TableRow scratch;
-    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
-        read_field(st, 1, field, scratch);
-        texts[static_cast<std::size_t>(position)] = tav::field_text(scratch, field);
-    });
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(row_count()));
+    for_each_column_text(field, [&](std::string_view text) { texts.emplace_back(text); });
     return texts;
+}
+
+void GameTable::for_each_column_text(GameField field,
+                                     const std::function<void(std::string_view)>& each) const {
+    const auto count = static_cast<std::size_t>(row_count());
+    d_->prepare_rowid_map();
+    TableRow scratch;
+    std::string spare;
+    if (!d_->positionsFollowRowids) {
+        // The scan meets the positions out of order: they are collected first.
+        std::vector<std::string> texts(count);
+        d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+            read_field(st, 1, field, scratch);
+            texts[static_cast<std::size_t>(position)] = shown_text(scratch, field, spare);
+        });
+        for (const std::string& t : texts) each(t);
+        return;
+    }
+    // Rows the scan does not meet (none, unless the file is damaged) read blank.
+    std::size_t next = 0;
+    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+        for (; next < static_cast<std::size_t>(position); ++next) each({});
+        read_field(st, 1, field, scratch);
+        each(shown_text(scratch, field, spare));
+        ++next;
+    });
+    for (; next < count; ++next) each({});
 }
 
 std::vector<double> GameTable::column_numbers(GameField field) const {
@@ -651,6 +733,7 @@ bool GameTable::delete_current() {
     if (position >= 0 && !d_->orderDirty) {
         d_->order.erase(d_->order.begin() + position);
         d_->byRowid.clear();
+        d_->rowidMapReady = false;
     } else {
         d_->orderDirty = true;
     }

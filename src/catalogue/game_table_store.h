@@ -57,8 +57,12 @@ struct GameTable::Impl {
     // Index order: (uniquenumber, rowid) of every row, rebuilt after changes.
     mutable bool orderDirty = true;
     mutable std::vector<std::pair<std::int64_t, sqlite3_int64>> order;
-    // (rowid, position) of every row in rowid order, for whole-column reads;
-    // empty until one is asked for after a change.
+    // How whole-column reads map a rowid to its position, worked out by the
+    // first one after a change: when the positions follow the rowids (the
+    // usual table, filled in order) the index order itself serves, else
+    // byRowid holds (rowid, position) of every row in rowid order.
+    mutable bool rowidMapReady = false;
+    mutable bool positionsFollowRowids = false;
     mutable std::vector<std::pair<sqlite3_int64, int>> byRowid;
 
     struct Slot {
@@ -96,6 +100,7 @@ struct GameTable::Impl {
     // Hands each value of one field, with its row's position, to `each`.
     template <typename Each>
     void scan_column(GameField field, Each&& each) const;
+    void prepare_rowid_map() const;
     bool fetch(sqlite3_int64 rowid, TableRow& out) const;
     void set_current(int position);
 };
