@@ -94,13 +94,13 @@ bool is_busy(int rc) {
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
-// Sets up a freshly opened connection: exclusive use, a modest page cache.
+// Sets up a freshly opened connection: exclusive use, a small page cache.
 int configure(GameTable::Impl& t) {
     // No waiting for a lock: only another copy of the program can hold it.
     sqlite3_busy_timeout(t.db, 0);
     sqlite3_extended_result_codes(t.db, 1);
     t.exec("PRAGMA locking_mode = EXCLUSIVE");
-    t.exec("PRAGMA cache_size = -2048");
+    t.exec(std::string("PRAGMA cache_size = ") + table_sql::kReadCacheSize);
     t.exec("PRAGMA temp_store = MEMORY");
     // Each page read has its cells checked, so a damaged page is noticed
     // (SQLITE_CORRUPT) rather than read as rows.

@@ -35,7 +35,7 @@ using table_sql::kTableName;
 using table_sql::quoted;
 
 // Rows kept decoded for the grids: enough for a few screens of scrolling.
-constexpr int kCacheSlots = 512;
+constexpr int kCacheSlots = 128;
 
 const FieldInfo& field_info(std::size_t index) {
     return game_field_info(static_cast<GameField>(index));
@@ -218,6 +218,52 @@ void bind_game(sqlite3_stmt* st, const GameRow& g, std::string& date) {
 
 // ---------------------------------------------------------------------------
 
+void RowOrder::clear() {
+    wide_ = false;
+    narrowKeys_.clear();
+    wideKeys_.clear();
+}
+
+void RowOrder::push_back(Key key) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    if (!wide_ && (key.first < low || key.first > high || key.second < low || key.second > high)) {
+        wideKeys_.reserve(narrowKeys_.size() + 1);
+        for (const auto& k : narrowKeys_) wideKeys_.emplace_back(k.first, k.second);
+        narrowKeys_ = {};
+        wide_ = true;
+    }
+    if (wide_)
+        wideKeys_.push_back(key);
+    else
+        narrowKeys_.emplace_back(static_cast<std::int32_t>(key.first),
+                                 static_cast<std::int32_t>(key.second));
+}
+
+void RowOrder::shrink_to_fit() {
+    narrowKeys_.shrink_to_fit();
+    wideKeys_.shrink_to_fit();
+}
+
+int RowOrder::find(Key key) const {
+    std::size_t lo = 0, hi = size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if ((*this)[mid] < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < size() && (*this)[lo] == key ? static_cast<int>(lo) : -1;
+}
+
+void RowOrder::erase(std::size_t i) {
+    if (wide_)
+        wideKeys_.erase(wideKeys_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+        narrowKeys_.erase(narrowKeys_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 void GameTable::Impl::finalize_statements() {
     for (sqlite3_stmt** st : {&insertStmt, &updateStmt, &deleteStmt, &fetchStmt, &orderStmt}) {
         sqlite3_finalize(*st);
@@ -300,35 +346,33 @@ void GameTable::Impl::ensure_order() const {
     if (orderStmt) {
         int rc;
         while ((rc = sqlite3_step(orderStmt)) == SQLITE_ROW)
-            order.emplace_back(sqlite3_column_int64(orderStmt, 0),
-                               sqlite3_column_int64(orderStmt, 1));
+            order.push_back(
+                {sqlite3_column_int64(orderStmt, 0), sqlite3_column_int64(orderStmt, 1)});
         note(rc);
         sqlite3_reset(orderStmt);
     }
     // Part of the rows must never pass for the whole table.
     if (damaged) order.clear();
+    order.shrink_to_fit();
     orderDirty = false;
 }
 
 int GameTable::Impl::position_of(std::int64_t unique, sqlite3_int64 rowid) const {
     ensure_order();
-    const auto key = std::make_pair(unique, rowid);
-    const auto it = std::lower_bound(order.begin(), order.end(), key);
-    if (it == order.end() || *it != key) return -1;
-    return static_cast<int>(it - order.begin());
+    return order.find({unique, rowid});
 }
 
 void GameTable::Impl::prepare_rowid_map() const {
     ensure_order();
     if (rowidMapReady) return;
-    positionsFollowRowids =
-        std::is_sorted(order.begin(), order.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    positionsFollowRowids = true;
+    for (std::size_t i = 1; positionsFollowRowids && i < order.size(); ++i)
+        positionsFollowRowids = order.rowid(i - 1) < order.rowid(i);
     byRowid.clear();
     if (!positionsFollowRowids) {
         byRowid.resize(order.size());
         for (std::size_t i = 0; i < order.size(); ++i)
-            byRowid[i] = {order[i].second, static_cast<int>(i)};
+            byRowid[i] = {order.rowid(i), static_cast<int>(i)};
         std::sort(byRowid.begin(), byRowid.end());
     }
     rowidMapReady = true;
@@ -350,7 +394,7 @@ void GameTable::Impl::scan_column(GameField field, Each&& each) const {
     if (!st) return;
     const std::size_t count = order.size();
     const auto rowid_at = [&](std::size_t i) {
-        return positionsFollowRowids ? order[i].second : byRowid[i].first;
+        return positionsFollowRowids ? order.rowid(i) : byRowid[i].first;
     };
     const auto position_at = [&](std::size_t i) {
         return positionsFollowRowids ? static_cast<int>(i) : byRowid[i].second;
@@ -383,8 +427,9 @@ void GameTable::Impl::set_current(int position) {
         return;
     }
     hasCurrent = true;
-    currentUnique = order[position].first;
-    currentRowid = order[position].second;
+    const RowOrder::Key key = order[static_cast<std::size_t>(position)];
+    currentUnique = key.first;
+    currentRowid = key.second;
 }
 
 GameTable::GameTable(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
@@ -425,6 +470,7 @@ void GameTable::begin_batch() {
     if (!d_->db) return;
     if (d_->batchDepth++ == 0) {
         d_->batchChanged = false;
+        d_->exec(std::string("PRAGMA cache_size = ") + table_sql::kBatchCacheSize);
         if (sqlite3_get_autocommit(d_->db)) d_->exec("BEGIN IMMEDIATE");
     }
 }
@@ -434,6 +480,7 @@ void GameTable::end_batch() {
     if (--d_->batchDepth > 0) return;
     // A failed statement may already have rolled the transaction back.
     if (!sqlite3_get_autocommit(d_->db) && d_->exec("COMMIT") != SQLITE_OK) d_->exec("ROLLBACK");
+    d_->exec(std::string("PRAGMA cache_size = ") + table_sql::kReadCacheSize);
     if (d_->batchChanged) {
         d_->batchChanged = false;
         d_->orderDirty = true;
@@ -475,7 +522,7 @@ const TableRow& GameTable::row_at(int position) const {
     if (slot.position == position && slot.generation == d_->generation) return slot.row;
     slot.row = TableRow{};
     slot.position = -1;
-    if (d_->fetch(d_->order[position].second, slot.row)) {
+    if (d_->fetch(d_->order.rowid(static_cast<std::size_t>(position)), slot.row)) {
         slot.position = position;
         slot.generation = d_->generation;
     }
@@ -498,7 +545,8 @@ bool GameTable::for_each_row(const std::function<bool(int, const TableRow&)>& ea
         const std::pair<std::int64_t, sqlite3_int64> key{sqlite3_column_int64(st, 0),
                                                          sqlite3_column_int64(st, 1)};
         // The rows as row_at numbers them; a table changed under the walk ends it.
-        if (position >= static_cast<int>(d_->order.size()) || d_->order[position] != key) {
+        if (position >= static_cast<int>(d_->order.size()) ||
+            d_->order[static_cast<std::size_t>(position)] != key) {
             whole = false;
             break;
         }
@@ -731,7 +779,7 @@ bool GameTable::delete_current() {
     // last one) is current before the listener hears of the change, so a
     // grid that follows the table lands on the right row.
     if (position >= 0 && !d_->orderDirty) {
-        d_->order.erase(d_->order.begin() + position);
+        d_->order.erase(static_cast<std::size_t>(position));
         d_->byRowid.clear();
         d_->rowidMapReady = false;
     } else {

@@ -586,6 +586,32 @@ TEST_F(GameTableTest, ColumnReadsGiveEveryRowInPositionOrderAsTheRowsShowIt) {
     EXPECT_EQ(handed, 2);
 }
 
+// Numbers beyond 32 bits (a table another program changed) keep their
+// rows in index order, found at their positions.
+TEST_F(GameTableTest, NumbersBeyondThirtyTwoBitsKeepTheIndexOrder) {
+    open();
+    add({{"MAME", "a.zip"}, {"MAME", "b.zip"}, {"MAME", "c.zip"}});
+    close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dat().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE GAMESTBL2 SET uniquenumber = 5000000000 WHERE romname = 'a.zip';"
+                           "UPDATE GAMESTBL2 SET rowid = 6000000000 WHERE romname = 'b.zip';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    open();
+    const std::vector<std::string> order = {"b.zip", "c.zip", "a.zip"};
+    EXPECT_EQ(romnames(), order);
+    EXPECT_EQ(table->column_texts(GameField::romname), order);
+    EXPECT_EQ(table->position_of(GameField::romname, "a.zip"), 2);
+    ASSERT_TRUE(table->locate(GameField::romname, "b.zip"));
+    EXPECT_EQ(table->current_position(), 0);
+    ASSERT_TRUE(table->delete_current());
+    EXPECT_EQ(romnames(), (std::vector<std::string>{"c.zip", "a.zip"}));
+}
+
 TEST_F(GameTableTest, ColumnReadsOfAnEmptyTableOrNoFieldGiveNothingToRead) {
     open();
     EXPECT_TRUE(table->column_texts(GameField::romdesc).empty());
