@@ -14,6 +14,8 @@
 
 int main(int argc, char** argv) {
     using namespace tav;
+    // The game list and the grid's columns come and go in large blocks.
+    platform::give_back_large_blocks();
     const std::string programFolder = platform::executable_folder();
 
     // One copy per program folder: a second one ends at once, silently,

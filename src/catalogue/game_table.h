@@ -85,6 +85,10 @@ public:
     // Both have row_count() entries; an unknown field gives blanks or zeros.
     std::vector<std::string> column_texts(GameField field) const;
     std::vector<double> column_numbers(GameField field) const;
+    // The texts of column_texts handed to `each` in position order, without
+    // keeping them all; each text lives until `each` returns.
+    void for_each_column_text(GameField field,
+                              const std::function<void(std::string_view)>& each) const;
     // Grows each time the rows change; models compare it to know when to reset.
     std::uint64_t generation() const;
     // Called after each change (once per batch).

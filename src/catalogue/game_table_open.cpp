@@ -94,34 +94,33 @@ bool is_busy(int rc) {
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
-// Sets up a freshly opened connection: exclusive use, a modest page cache.
+// Sets up a freshly opened connection: exclusive use, a small page cache.
 int configure(GameTable::Impl& t) {
     // No waiting for a lock: only another copy of the program can hold it.
     sqlite3_busy_timeout(t.db, 0);
     sqlite3_extended_result_codes(t.db, 1);
     t.exec("PRAGMA locking_mode = EXCLUSIVE");
-    t.exec("PRAGMA cache_size = -16384");
+    t.exec(std::string("PRAGMA cache_size = ") + table_sql::kReadCacheSize);
     t.exec("PRAGMA temp_store = MEMORY");
+    // Each page read has its cells checked, so a damaged page is noticed
+    // (SQLITE_CORRUPT) rather than read as rows.
+    t.exec("PRAGMA cell_size_check = ON");
     // Taking the write lock now holds it for the whole run.
     const int rc = t.exec("BEGIN EXCLUSIVE");
     if (rc == SQLITE_OK) t.exec("COMMIT");
     return rc;
 }
 
-// The file holds this program's table with every field and the index.
+// The file holds this program's table with every field and the index, and
+// every page of both reads back whole. The pages are checked as the two
+// counts below read them (cell_size_check): a quick check of the whole
+// file would check the same pages several times slower, the slowest step
+// of a start with a large table.
 bool schema_matches(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return false;
-    }
-    const bool healthy = sqlite3_step(st) == SQLITE_ROW && column_text(st, 0) == "ok";
-    sqlite3_finalize(st);
-    if (!healthy) return false;
-
     bool ok = false;
     if (single_int(db, "PRAGMA application_id", ok) != kApplicationId || !ok) return false;
 
+    sqlite3_stmt* st = nullptr;
     const std::string info =
         "SELECT name, type FROM pragma_table_info('" + std::string(kTableName) + "') ORDER BY cid";
     if (sqlite3_prepare_v2(db, info.c_str(), -1, &st, nullptr) != SQLITE_OK) {
@@ -143,8 +142,9 @@ bool schema_matches(sqlite3* db) {
         std::string(kIndexName) + "' AND tbl_name = '" + kTableName + "'";
     if (single_int(db, index.c_str(), ok) != 1 || !ok) return false;
 
-    // The quick check does not compare the index with the rows: an index
-    // that lost entries would hide games from the ordered read.
+    // Every page of the table and of the index is read; the index must hold
+    // an entry for each row, as one that lost entries would hide games from
+    // the ordered read.
     const std::string byTable = "SELECT count(*) FROM " + std::string(kTableName) + " NOT INDEXED";
     const std::string byIndex =
         "SELECT count(*) FROM " + std::string(kTableName) + " INDEXED BY " + kIndexName;

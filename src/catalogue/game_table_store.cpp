@@ -37,7 +37,7 @@ using table_sql::kTableName;
 using table_sql::quoted;
 
 // Rows kept decoded for the grids: enough for a few screens of scrolling.
-constexpr int kCacheSlots = 512;
+constexpr int kCacheSlots = 128;
 
 const FieldInfo& field_info(std::size_t index) {
     return game_field_info(static_cast<GameField>(index));
@@ -138,6 +138,47 @@ void read_field(sqlite3_stmt* st, int col, GameField field, TableRow& out) {
     }
 }
 
+// The text field_text shows for a field read by read_field: the slot's own
+// text, or the one made for it in `spare`.
+std::string_view shown_text(const TableRow& row, GameField field, std::string& spare) {
+    const GameRow& g = row.game;
+    switch (field) {
+        case GameField::emuname:
+            return g.emuname.view();
+        case GameField::romname:
+            return g.romname.view();
+        case GameField::romdesc:
+            return g.romdesc.view();
+        case GameField::year:
+            return g.year.view();
+        case GameField::manufacturer:
+            return g.manufacturer.view();
+        case GameField::date:
+            return g.date.view();
+        case GameField::parentrom:
+            return g.parentrom.view();
+        case GameField::therompath:
+            return g.therompath.view();
+        case GameField::Genre:
+            return g.Genre.view();
+        case GameField::Category:
+            return g.Category.view();
+        case GameField::Driver:
+            return g.Driver.view();
+        case GameField::Resolution:
+            return g.Resolution.view();
+        case GameField::VerAdded:
+            return g.VerAdded.view();
+        case GameField::BIOS:
+            return g.BIOS.view();
+        case GameField::ROMSET:
+            return g.ROMSET.view();
+        default:
+            spare = field_text(row, field);
+            return spare;
+    }
+}
+
 // Reads the 21 columns (table order) starting at `first` into a row.
 void read_row(sqlite3_stmt* st, int first, TableRow& out) {
     for (int i = 0; i < kFieldCount; ++i) read_field(st, first + i, static_cast<GameField>(i), out);
@@ -183,6 +224,52 @@ constexpr int kRowsPerInsert = 16;
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+void RowOrder::clear() {
+    wide_ = false;
+    narrowKeys_.clear();
+    wideKeys_.clear();
+}
+
+void RowOrder::push_back(Key key) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    if (!wide_ && (key.first < low || key.first > high || key.second < low || key.second > high)) {
+        wideKeys_.reserve(narrowKeys_.size() + 1);
+        for (const auto& k : narrowKeys_) wideKeys_.emplace_back(k.first, k.second);
+        narrowKeys_ = {};
+        wide_ = true;
+    }
+    if (wide_)
+        wideKeys_.push_back(key);
+    else
+        narrowKeys_.emplace_back(static_cast<std::int32_t>(key.first),
+                                 static_cast<std::int32_t>(key.second));
+}
+
+void RowOrder::shrink_to_fit() {
+    narrowKeys_.shrink_to_fit();
+    wideKeys_.shrink_to_fit();
+}
+
+int RowOrder::find(Key key) const {
+    std::size_t lo = 0, hi = size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if ((*this)[mid] < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < size() && (*this)[lo] == key ? static_cast<int>(lo) : -1;
+}
+
+void RowOrder::erase(std::size_t i) {
+    if (wide_)
+        wideKeys_.erase(wideKeys_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+        narrowKeys_.erase(narrowKeys_.begin() + static_cast<std::ptrdiff_t>(i));
+}
 
 void GameTable::Impl::finalize_statements() {
     for (sqlite3_stmt** st :
@@ -263,55 +350,70 @@ void GameTable::Impl::ensure_order() const {
     if (!orderDirty) return;
     order.clear();
     byRowid.clear();
+    rowidMapReady = false;
     if (orderStmt) {
         int rc;
         while ((rc = sqlite3_step(orderStmt)) == SQLITE_ROW)
-            order.emplace_back(sqlite3_column_int64(orderStmt, 0),
-                               sqlite3_column_int64(orderStmt, 1));
+            order.push_back(
+                {sqlite3_column_int64(orderStmt, 0), sqlite3_column_int64(orderStmt, 1)});
         note(rc);
         sqlite3_reset(orderStmt);
     }
     // Part of the rows must never pass for the whole table.
     if (damaged) order.clear();
+    order.shrink_to_fit();
     orderDirty = false;
 }
 
 int GameTable::Impl::position_of(std::int64_t unique, sqlite3_int64 rowid) const {
     ensure_order();
-    const auto key = std::make_pair(unique, rowid);
-    const auto it = std::lower_bound(order.begin(), order.end(), key);
-    if (it == order.end() || *it != key) return -1;
-    return static_cast<int>(it - order.begin());
+    return order.find({unique, rowid});
+}
+
+void GameTable::Impl::prepare_rowid_map() const {
+    ensure_order();
+    if (rowidMapReady) return;
+    positionsFollowRowids = true;
+    for (std::size_t i = 1; positionsFollowRowids && i < order.size(); ++i)
+        positionsFollowRowids = order.rowid(i - 1) < order.rowid(i);
+    byRowid.clear();
+    if (!positionsFollowRowids) {
+        byRowid.resize(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            byRowid[i] = {order.rowid(i), static_cast<int>(i)};
+        std::sort(byRowid.begin(), byRowid.end());
+    }
+    rowidMapReady = true;
 }
 
 // Reads one field of every row with one statement, in rowid order (the
 // table's own order, a plain scan), and hands each value to `each` with
 // the row's position. Rows come back in index order for almost every
-// table, so the walk through byRowid stays in step with the scan.
+// table, so positions then come in order too.
 template <typename Each>
 void GameTable::Impl::scan_column(GameField field, Each&& each) const {
     const auto index = static_cast<std::size_t>(field);
     if (index >= static_cast<std::size_t>(kFieldCount)) return;
-    ensure_order();
-    if (byRowid.size() != order.size()) {
-        byRowid.resize(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            byRowid[i] = {order[i].second, static_cast<int>(i)};
-        if (!std::is_sorted(byRowid.begin(), byRowid.end()))
-            std::sort(byRowid.begin(), byRowid.end());
-    }
+    prepare_rowid_map();
     sqlite3_stmt*& st = columnStmts[index];
     if (!st)
         st = prepare("SELECT rowid, " + quoted(field_info(index).name) + " FROM " +
                      std::string(kTableName) + " ORDER BY rowid");
     if (!st) return;
+    const std::size_t count = order.size();
+    const auto rowid_at = [&](std::size_t i) {
+        return positionsFollowRowids ? order.rowid(i) : byRowid[i].first;
+    };
+    const auto position_at = [&](std::size_t i) {
+        return positionsFollowRowids ? static_cast<int>(i) : byRowid[i].second;
+    };
     std::size_t next = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const sqlite3_int64 rowid = sqlite3_column_int64(st, 0);
-        while (next < byRowid.size() && byRowid[next].first < rowid) ++next;
-        if (next == byRowid.size()) break;
-        if (byRowid[next].first == rowid) each(byRowid[next].second, st);
+        while (next < count && rowid_at(next) < rowid) ++next;
+        if (next == count) break;
+        if (rowid_at(next) == rowid) each(position_at(next), st);
     }
     note(rc);
     sqlite3_reset(st);
@@ -333,8 +435,9 @@ void GameTable::Impl::set_current(int position) {
         return;
     }
     hasCurrent = true;
-    currentUnique = order[position].first;
-    currentRowid = order[position].second;
+    const RowOrder::Key key = order[static_cast<std::size_t>(position)];
+    currentUnique = key.first;
+    currentRowid = key.second;
 }
 
 GameTable::GameTable(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
@@ -421,6 +524,7 @@ void GameTable::begin_batch() {
     if (!d_->db) return;
     if (d_->batchDepth++ == 0) {
         d_->batchChanged = false;
+        d_->exec(std::string("PRAGMA cache_size = ") + table_sql::kBatchCacheSize);
         if (sqlite3_get_autocommit(d_->db)) d_->exec("BEGIN IMMEDIATE");
     }
 }
@@ -430,6 +534,7 @@ void GameTable::end_batch() {
     if (--d_->batchDepth > 0) return;
     // A failed statement may already have rolled the transaction back.
     if (!sqlite3_get_autocommit(d_->db) && d_->exec("COMMIT") != SQLITE_OK) d_->exec("ROLLBACK");
+    d_->exec(std::string("PRAGMA cache_size = ") + table_sql::kReadCacheSize);
     if (d_->batchChanged) {
         d_->batchChanged = false;
         d_->orderDirty = true;
@@ -471,7 +576,7 @@ const TableRow& GameTable::row_at(int position) const {
     if (slot.position == position && slot.generation == d_->generation) return slot.row;
     slot.row = TableRow{};
     slot.position = -1;
-    if (d_->fetch(d_->order[position].second, slot.row)) {
+    if (d_->fetch(d_->order.rowid(static_cast<std::size_t>(position)), slot.row)) {
         slot.position = position;
         slot.generation = d_->generation;
     }
@@ -494,7 +599,8 @@ bool GameTable::for_each_row(const std::function<bool(int, const TableRow&)>& ea
         const std::pair<std::int64_t, sqlite3_int64> key{sqlite3_column_int64(st, 0),
                                                          sqlite3_column_int64(st, 1)};
         // The rows as row_at numbers them; a table changed under the walk ends it.
-        if (position >= static_cast<int>(d_->order.size()) || d_->order[position] != key) {
+        if (position >= static_cast<int>(d_->order.size()) ||
+            d_->order[static_cast<std::size_t>(position)] != key) {
             whole = false;
             break;
         }
@@ -511,13 +617,37 @@ bool GameTable::for_each_row(const std::function<bool(int, const TableRow&)>& ea
 }
 
 std::vector<std::string> GameTable::column_texts(GameField field) const {
-    std::vector<std::string> texts(static_cast<std::size_t>(row_count()));
-    TableRow scratch;
-    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
-        read_field(st, 1, field, scratch);
-        texts[static_cast<std::size_t>(position)] = tav::field_text(scratch, field);
-    });
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(row_count()));
+    for_each_column_text(field, [&](std::string_view text) { texts.emplace_back(text); });
     return texts;
+}
+
+void GameTable::for_each_column_text(GameField field,
+                                     const std::function<void(std::string_view)>& each) const {
+    const auto count = static_cast<std::size_t>(row_count());
+    d_->prepare_rowid_map();
+    TableRow scratch;
+    std::string spare;
+    if (!d_->positionsFollowRowids) {
+        // The scan meets the positions out of order: they are collected first.
+        std::vector<std::string> texts(count);
+        d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+            read_field(st, 1, field, scratch);
+            texts[static_cast<std::size_t>(position)] = shown_text(scratch, field, spare);
+        });
+        for (const std::string& t : texts) each(t);
+        return;
+    }
+    // Rows the scan does not meet (none, unless the file is damaged) read blank.
+    std::size_t next = 0;
+    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+        for (; next < static_cast<std::size_t>(position); ++next) each({});
+        read_field(st, 1, field, scratch);
+        each(shown_text(scratch, field, spare));
+        ++next;
+    });
+    for (; next < count; ++next) each({});
 }
 
 std::vector<double> GameTable::column_numbers(GameField field) const {
@@ -703,8 +833,9 @@ bool GameTable::delete_current() {
     // last one) is current before the listener hears of the change, so a
     // grid that follows the table lands on the right row.
     if (position >= 0 && !d_->orderDirty) {
-        d_->order.erase(d_->order.begin() + position);
+        d_->order.erase(static_cast<std::size_t>(position));
         d_->byRowid.clear();
+        d_->rowidMapReady = false;
     } else {
         d_->orderDirty = true;
     }

@@ -23,6 +23,14 @@ namespace table_sql {
 inline constexpr int kFieldCount = static_cast<int>(GameField::Count);
 inline constexpr const char* kTableName = "GAMESTBL2";
 
+// The page cache, as SQLite's cache_size takes it (negative: kilobytes).
+// Reads need little: a whole-column read passes over each page once, a
+// grid's row needs its path of pages. A batch of changes gets room enough
+// for a large table's pages, so its transaction is not spilled to the
+// file part way through.
+inline constexpr const char* kReadCacheSize = "-256";
+inline constexpr const char* kBatchCacheSize = "-16384";
+
 // The name in double quotes, as SQL writes a column.
 std::string quoted(std::string_view name);
 // The text of a result column; empty for NULL.
@@ -35,6 +43,35 @@ inline std::string_view column_text(sqlite3_stmt* st, int col) {
 int single_int(sqlite3* db, const char* sql, bool& ok);
 
 }  // namespace table_sql
+
+// The index order: (uniquenumber, rowid) of every row by position. Kept as
+// 32-bit pairs while every value fits, as in every table this program
+// fills (half the memory of a large table's order), else as 64-bit pairs.
+class RowOrder {
+public:
+    using Key = std::pair<std::int64_t, sqlite3_int64>;
+
+    void clear();
+    void push_back(Key key);
+    // Gives back the room grown beyond the rows, once they are all in.
+    void shrink_to_fit();
+    std::size_t size() const { return wide_ ? wideKeys_.size() : narrowKeys_.size(); }
+    bool empty() const { return size() == 0; }
+    Key operator[](std::size_t i) const {
+        return wide_ ? wideKeys_[i] : Key{narrowKeys_[i].first, narrowKeys_[i].second};
+    }
+    sqlite3_int64 rowid(std::size_t i) const {
+        return wide_ ? wideKeys_[i].second : narrowKeys_[i].second;
+    }
+    // The position of `key`; -1 when no row has it.
+    int find(Key key) const;
+    void erase(std::size_t i);
+
+private:
+    bool wide_ = false;
+    std::vector<std::pair<std::int32_t, std::int32_t>> narrowKeys_;
+    std::vector<Key> wideKeys_;
+};
 
 struct GameTable::Impl {
     sqlite3* db = nullptr;
@@ -56,11 +93,15 @@ struct GameTable::Impl {
     std::function<void()> listener;
     std::uint64_t generation = 0;
 
-    // Index order: (uniquenumber, rowid) of every row, rebuilt after changes.
+    // Index order of every row, rebuilt after changes.
     mutable bool orderDirty = true;
-    mutable std::vector<std::pair<std::int64_t, sqlite3_int64>> order;
-    // (rowid, position) of every row in rowid order, for whole-column reads;
-    // empty until one is asked for after a change.
+    mutable RowOrder order;
+    // How whole-column reads map a rowid to its position, worked out by the
+    // first one after a change: when the positions follow the rowids (the
+    // usual table, filled in order) the index order itself serves, else
+    // byRowid holds (rowid, position) of every row in rowid order.
+    mutable bool rowidMapReady = false;
+    mutable bool positionsFollowRowids = false;
     mutable std::vector<std::pair<sqlite3_int64, int>> byRowid;
 
     struct Slot {
@@ -98,6 +139,7 @@ struct GameTable::Impl {
     // Hands each value of one field, with its row's position, to `each`.
     template <typename Each>
     void scan_column(GameField field, Each&& each) const;
+    void prepare_rowid_map() const;
     bool fetch(sqlite3_int64 rowid, TableRow& out) const;
     void set_current(int position);
 };

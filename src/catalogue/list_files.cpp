@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "catalogue/game_table.h"
@@ -76,12 +77,27 @@ bool load_binary_list(const std::string& path, std::size_t expected, std::vector
     if (*size / kGameRowSize != expected) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    // The records are read straight into the list: GameRow is the record.
-    games.resize(expected);
-    in.read(reinterpret_cast<char*>(games.data()), static_cast<std::streamsize>(*size));
-    bool ok = in.gcount() == static_cast<std::streamsize>(*size);
-    for (std::size_t i = 0; ok && i < games.size(); ++i) ok = games[i].valid();
-    if (!ok) games.clear();
+    // GameRow is the record. The file is read a piece at a time into a
+    // buffer small enough to stay in the processor's cache, checked there
+    // and appended: the list's memory is written once, not blanked first.
+    constexpr std::size_t kPieceRows = 1024;
+    const std::unique_ptr<char[]> buffer(new char[kPieceRows * kGameRowSize]);
+    const auto* rows = reinterpret_cast<const GameRow*>(buffer.get());
+    games.reserve(expected);
+    bool ok = true;
+    for (std::size_t left = expected; ok && left > 0;) {
+        const std::size_t count = std::min(left, kPieceRows);
+        const auto bytes = static_cast<std::streamsize>(count * kGameRowSize);
+        in.read(buffer.get(), bytes);
+        ok = in.gcount() == bytes;
+        for (std::size_t i = 0; ok && i < count; ++i) ok = rows[i].valid();
+        if (ok) games.insert(games.end(), rows, rows + count);
+        left -= count;
+    }
+    if (!ok) {
+        games.clear();
+        games.shrink_to_fit();
+    }
     return ok;
 }
 

@@ -61,8 +61,15 @@ void TextColumn::reserve(std::size_t count, std::size_t bytes) {
 }
 
 void TextColumn::push_back(std::string_view text) {
-    for (char c : text) bytes_.push_back(fold_char(c));
-    starts_.push_back(bytes_.size());
+    const std::size_t at = bytes_.size();
+    bytes_.append(text);
+    for (std::size_t i = at; i < bytes_.size(); ++i) bytes_[i] = fold_char(bytes_[i]);
+    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void TextColumn::shrink_to_fit() {
+    bytes_.shrink_to_fit();
+    starts_.shrink_to_fit();
 }
 
 ColumnValues read_column_values(const GameTable& table, GameField field, bool ranked) {
@@ -73,12 +80,11 @@ ColumnValues read_column_values(const GameTable& table, GameField field, bool ra
         field == GameField::Count ? FieldType::Text : game_field_info(field).type;
     v.numeric = type != FieldType::Text;
 
-    const std::vector<std::string> texts = table.column_texts(field);
-    const std::size_t n = texts.size();
-    std::size_t bytes = 0;
-    for (const std::string& t : texts) bytes += t.size();
-    v.folded.reserve(n, bytes);
-    for (const std::string& t : texts) v.folded.push_back(t);
+    // Straight from the table into the column: no text of its own per row.
+    v.folded.reserve(static_cast<std::size_t>(table.row_count()), 0);
+    table.for_each_column_text(field, [&](std::string_view t) { v.folded.push_back(t); });
+    v.folded.shrink_to_fit();
+    const std::size_t n = v.folded.size();
 
     if (v.numeric) {
         v.ascending.resize(n);

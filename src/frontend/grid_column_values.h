@@ -24,6 +24,8 @@ class TextColumn {
 public:
     void reserve(std::size_t count, std::size_t bytes);
     void push_back(std::string_view text);
+    // Gives back the room reserved beyond the texts.
+    void shrink_to_fit();
     std::string_view operator[](std::size_t i) const {
         return {bytes_.data() + starts_[i], starts_[i + 1] - starts_[i]};
     }
@@ -31,7 +33,8 @@ public:
 
 private:
     std::string bytes_;
-    std::vector<std::size_t> starts_{0};  // size() + 1 entries
+    // size() + 1 entries; the texts of a column stay far below 4 GB.
+    std::vector<std::uint32_t> starts_{0};
 };
 
 struct ColumnValues {

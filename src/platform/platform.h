@@ -136,6 +136,13 @@ bool set_env(const std::string& name, const std::string& value);
 // Folder of the running executable, with a trailing separator.
 std::string executable_folder();
 
+// From now on every memory block of 128 KB or more gets pages of its own,
+// given back to the system when it is freed. Called once at start. (The C
+// library otherwise raises that bound to the largest block freed so far,
+// and the large passing blocks of a column read or a sort then stay
+// behind as holes in the heap.)
+void give_back_large_blocks();
+
 // One level only; false when it fails or the folder already exists.
 bool create_folder(const std::string& path);
 bool remove_file(const std::string& path);

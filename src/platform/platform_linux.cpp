@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -414,6 +415,10 @@ std::string executable_folder() {
     buf.resize(static_cast<std::size_t>(n));
     const auto slash = buf.rfind('/');
     return slash == std::string::npos ? current_folder() : buf.substr(0, slash + 1);
+}
+
+void give_back_large_blocks() {
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 bool create_folder(const std::string& path) {

@@ -99,6 +99,7 @@ bool set_env(const std::string&, const std::string&) {
 std::string executable_folder() {
     unsupported("executable_folder");
 }
+void give_back_large_blocks() {}
 bool create_folder(const std::string&) {
     unsupported("create_folder");
 }

@@ -91,8 +91,10 @@ TmainForm::TmainForm(Context& ctx, QWidget* parent)
     connect(&selectionTimer_, &QTimer::timeout, this, &TmainForm::refresh_selection_now);
     update_game_count();
     // Creating the windows opens the game table; when it cannot be opened the
-    // user has been told and the program ends.
-    if (frontend_->open_game_table()) grid_->set_table(frontend_->table());
+    // user has been told and the program ends. The grid gets the table once
+    // the start-up has loaded the catalogue (catalogue_replaced): showing it
+    // before would read and sort its rows twice.
+    frontend_->open_game_table();
     splash_->onSoundToggled = [this](bool playSounds) {
         frontend_->startup_sounds().check_box_clicked(playSounds);
     };

@@ -14,8 +14,8 @@ namespace tav::ui {
 namespace {
 
 QImage draw_stock_picture() {
-    QImage image(PictureBox::kDesignWidth, PictureBox::kDesignHeight,
-                 QImage::Format_ARGB32_Premultiplied);
+    // Opaque: shown as it is, with no copy made to drop an alpha channel.
+    QImage image(PictureBox::kDesignWidth, PictureBox::kDesignHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

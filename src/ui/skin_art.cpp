@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "frontend/display_modes.h"
 
@@ -230,10 +231,17 @@ QImage draw_kong(const SkinLayout& skin) {
 }  // namespace
 
 const QImage& skin_background(int displaymode) {
-    static const std::array<QImage, kSkinCount> pictures = {
-        draw_console(skin_layout(0)), draw_einstein(skin_layout(1)), draw_invader(skin_layout(2)),
-        draw_kong(skin_layout(3))};
-    return pictures[static_cast<std::size_t>(&skin_layout(displaymode) - &skin_layouts()[0])];
+    // Each picture is drawn when its skin is first shown: a run seldom shows
+    // more than one, and each holds a few megabytes.
+    using Draw = QImage (*)(const SkinLayout&);
+    static constexpr std::array<Draw, kSkinCount> draw = {draw_console, draw_einstein, draw_invader,
+                                                          draw_kong};
+    static std::array<std::optional<QImage>, kSkinCount> pictures;
+    const SkinLayout& skin = skin_layout(displaymode);
+    const auto index = static_cast<std::size_t>(&skin - &skin_layouts()[0]);
+    std::optional<QImage>& picture = pictures[index];
+    if (!picture) picture = draw[index](skin);
+    return *picture;
 }
 
 ButtonPalette skin_button_palette(int displaymode) {

@@ -159,4 +159,42 @@ inline void spoil_index_entry(const std::string& path, int entry) {
     std::fclose(f);
 }
 
+// Damages the closed table file at `path` inside one page of GAMESTBL2 (its
+// root's last child, a leaf): the first cell pointer points past the end of
+// the page. The page header and the row count stay as they were, so only a
+// check of the page's cells notices.
+inline void spoil_table_cell(const std::string& path) {
+    int root = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'GAMESTBL2'", -1,
+                           &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(root, 0);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    auto byte_at = [&](long offset) {
+        std::fseek(f, offset, SEEK_SET);
+        return std::fgetc(f);
+    };
+    auto u16_at = [&](long offset) { return byte_at(offset) << 8 | byte_at(offset + 1); };
+    long pageSize = u16_at(16);
+    if (pageSize == 1) pageSize = 65536;
+    const long rootPage = (root - 1) * pageSize;
+    ASSERT_EQ(byte_at(rootPage), 0x05);  // an interior page of a table
+    const long leafNumber = static_cast<long>(u16_at(rootPage + 8)) << 16 | u16_at(rootPage + 10);
+    const long leaf = (leafNumber - 1) * pageSize;
+    ASSERT_EQ(byte_at(leaf), 0x0d);  // a leaf of a table
+    ASSERT_GT(u16_at(leaf + 3), 0);
+    std::fseek(f, leaf + 8, SEEK_SET);
+    std::fputc(static_cast<int>((pageSize - 2) >> 8 & 0xff), f);
+    std::fputc(static_cast<int>((pageSize - 2) & 0xff), f);
+    std::fclose(f);
+}
+
 }  // namespace tav::test

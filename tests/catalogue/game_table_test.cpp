@@ -152,6 +152,8 @@ TEST_F(GameTableTest, UnusableTableFileIsCreatedAgain) {
              for (std::size_t i = 4096; i < whole.size(); i += 7) whole[i] = '\xff';
              f.write(rel, whole);
          }},
+        {"a cell outside its page",
+         [](const test::TempFolder&, const std::string& dat) { test::spoil_table_cell(dat); }},
         {"other database",
          [](const test::TempFolder&, const std::string& dat) {
              fs::remove(dat);
@@ -584,6 +586,32 @@ TEST_F(GameTableTest, ColumnReadsGiveEveryRowInPositionOrderAsTheRowsShowIt) {
     int handed = 0;
     EXPECT_FALSE(table->for_each_row([&](int, const TableRow&) { return ++handed < 2; }));
     EXPECT_EQ(handed, 2);
+}
+
+// Numbers beyond 32 bits (a table another program changed) keep their
+// rows in index order, found at their positions.
+TEST_F(GameTableTest, NumbersBeyondThirtyTwoBitsKeepTheIndexOrder) {
+    open();
+    add({{"MAME", "a.zip"}, {"MAME", "b.zip"}, {"MAME", "c.zip"}});
+    close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dat().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE GAMESTBL2 SET uniquenumber = 5000000000 WHERE romname = 'a.zip';"
+                           "UPDATE GAMESTBL2 SET rowid = 6000000000 WHERE romname = 'b.zip';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    open();
+    const std::vector<std::string> order = {"b.zip", "c.zip", "a.zip"};
+    EXPECT_EQ(romnames(), order);
+    EXPECT_EQ(table->column_texts(GameField::romname), order);
+    EXPECT_EQ(table->position_of(GameField::romname, "a.zip"), 2);
+    ASSERT_TRUE(table->locate(GameField::romname, "b.zip"));
+    EXPECT_EQ(table->current_position(), 0);
+    ASSERT_TRUE(table->delete_current());
+    EXPECT_EQ(romnames(), (std::vector<std::string>{"c.zip", "a.zip"}));
 }
 
 TEST_F(GameTableTest, ColumnReadsOfAnEmptyTableOrNoFieldGiveNothingToRead) {
