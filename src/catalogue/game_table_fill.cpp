@@ -16,11 +16,20 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
     // Keys are folded to lower case once, so the sort compares plain bytes;
     // 30 + 100 characters of the two fields are at most 130. The separator
     // (code 1) puts a name before every longer name it starts. All keys
-    // share one buffer: a key of its own each would cost an allocation.
+    // share one buffer: a key of its own each would cost an allocation. The
+    // first 16 bytes are also held as two numbers that order as the bytes
+    // do, so most comparisons never reach the buffer.
     struct Key {
+        std::uint64_t head[2];
         std::uint32_t offset;
         std::uint32_t size;
         std::uint32_t index;
+    };
+    const auto head_of = [](std::string_view key, std::size_t from) {
+        std::uint64_t h = 0;
+        for (std::size_t i = from; i < from + 8; ++i)
+            h = h << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+        return h;
     };
     std::string text;
     std::size_t total = 0;
@@ -34,12 +43,18 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
             for (char c : part)
                 text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         text += '\x01';
-        keys.push_back({offset, static_cast<std::uint32_t>(text.size()) - offset,
+        const std::string_view key = std::string_view(text).substr(offset);
+        keys.push_back({{head_of(key, 0), head_of(key, 8)},
+                        offset,
+                        static_cast<std::uint32_t>(key.size()),
                         static_cast<std::uint32_t>(i)});
     }
     const std::string_view all = text;
-    // Equal names keep their list order.
+    // Equal names keep their list order. Heads padded with zeros order as
+    // the bytes do; equal heads leave the decision to the whole keys.
     std::sort(keys.begin(), keys.end(), [all](const Key& a, const Key& b) {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         const int c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
         return c != 0 ? c < 0 : a.index < b.index;
     });

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "catalogue_test_helpers.h"
 #include "core/context.h"
@@ -741,6 +743,39 @@ TEST_F(GameTableTest, HoldsRowsOnlyWhenEveryStoredFieldMatches) {
     ctx->lastUniqueNumber = 0;
     fill_table_from_list(*ctx);
     EXPECT_TRUE(table->holds_rows(1, ctx->games.data(), ctx->games.size()));
+}
+
+// The sort order against a plain stable sort of the folded keys, on names
+// that share long starts, differ in letter case and hold odd bytes.
+TEST(GameSortOrder, AgreesWithAStableSortOfTheFoldedNames) {
+    std::mt19937 random(20261213);
+    const std::string letters = std::string("aAbB.~ \x01\x7f\xe9", 10) + std::string(1, '\0');
+    const auto name = [&](std::size_t longest) {
+        std::string s(random() % (longest + 1), 'a');
+        // Mostly a shared start, so the first sixteen bytes often tie.
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (i > 12 || random() % 4 == 0) s[i] = letters[random() % letters.size()];
+        return s;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<GameRow> games(200);
+        for (GameRow& g : games) {
+            g.emuname = random() % 3 ? std::string("MAME") : name(8);
+            g.romname = name(30);
+        }
+        const auto folded = [&](std::size_t i) {
+            std::string k = games[i].emuname.str() + games[i].romname.str() + "\x01";
+            for (char& c : k)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            return k;
+        };
+        std::vector<std::uint32_t> expected(games.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return folded(a) < folded(b); });
+        ASSERT_EQ(game_sort_order(games), expected) << "round " << round;
+    }
 }
 
 TEST_F(GameTableTest, FillOfAnEmptyListLeavesTheTableAlone) {
