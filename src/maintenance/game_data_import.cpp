@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -49,41 +50,50 @@ std::string game_key(std::string_view name) {
 }
 
 // Per emulator number, the first list entry of each game key: a lookup per
-// value line costs the same whatever the size of the list. A key is the
-// emulator number's four bytes, then the game key.
+// value line costs the same whatever the size of the list. An emulator's
+// keys are made on its first lookup: a file names one or two emulators, or
+// none of the list's.
 class GameIndex {
-    // Defined ahead of its uses, which need its type.
-    auto key_at() const {
-        return [this](int p) { return std::string_view(keys_[static_cast<std::size_t>(p)]); };
-    }
+    struct Emulator {
+        std::vector<std::string> keys;
+        std::vector<std::size_t> entries;  // the list entry of each key
+        StringIndex index;
+        auto key_at() const {
+            return [this](int p) { return std::string_view(keys[static_cast<std::size_t>(p)]); };
+        }
+    };
 
 public:
-    explicit GameIndex(const std::vector<GameRow>& games) {
-        const std::size_t n = games.size();
-        keys_.reserve(n);
-        index_.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            keys_.push_back(key(games[i].emurecno.get(), games[i].romname.view()));
-            // The first entry of a key keeps it.
-            index_.insert(keys_.back(), static_cast<int>(i), key_at());
-        }
-    }
-    std::optional<std::size_t> find(int emulator, std::string_view name) const {
-        const int at = index_.find(key(emulator, name), key_at());
+    explicit GameIndex(const std::vector<GameRow>& games) : games_(games) {}
+
+    // `key` as game_key gives it.
+    std::optional<std::size_t> find(int emulator, std::string_view key) {
+        const Emulator& e = keys_of(emulator);
+        const int at = e.index.find(key, e.key_at());
         if (at < 0) return std::nullopt;
-        return static_cast<std::size_t>(at);
+        return e.entries[static_cast<std::size_t>(at)];
     }
 
 private:
-    static std::string key(int emulator, std::string_view name) {
-        std::string k(4, '\0');
-        const auto e = static_cast<std::uint32_t>(emulator);
-        for (int i = 0; i < 4; ++i)
-            k[static_cast<std::size_t>(i)] = static_cast<char>(e >> (8 * i));
-        return k + game_key(name);
+    const Emulator& keys_of(int emulator) {
+        const auto [it, added] = emulators_.try_emplace(emulator);
+        Emulator& e = it->second;
+        if (!added) return e;
+        for (std::size_t i = 0; i < games_.size(); ++i) {
+            if (games_[i].emurecno.get() != emulator) continue;
+            e.keys.push_back(game_key(games_[i].romname.view()));
+            // The first entry of a key keeps it.
+            const auto at = static_cast<int>(e.keys.size()) - 1;
+            if (e.index.insert(e.keys.back(), at, e.key_at()) == at)
+                e.entries.push_back(i);
+            else
+                e.keys.pop_back();
+        }
+        return e;
     }
-    std::vector<std::string> keys_;
-    StringIndex index_;
+
+    const std::vector<GameRow>& games_;
+    std::map<int, Emulator> emulators_;
 };
 
 // The emulators (numbers, registry order) a directive names, narrowed to
@@ -190,9 +200,7 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
     ctx.lastUniqueNumber = 0;
     std::set<int> updated;
     try {
-        // Made on the first value for an emulator: a file whose directives
-        // name none of the list's emulators needs none.
-        std::optional<GameIndex> index;
+        GameIndex index(ctx.games);
         FieldFormatReader reader(wizsort && format == ImportFormat::Field);
         LineReader lines(text);
         std::string_view line;
@@ -202,9 +210,9 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
                 targets = read.programs.empty() ? std::vector<int>{}
                                                 : directive_targets(ctx, read.programs, chosen);
             } else if (read.kind == FieldLine::Kind::Value) {
-                if (!index) index.emplace(ctx.games);
+                const std::string key = game_key(read.game);
                 for (int k : targets) {
-                    const auto at = index->find(k, read.game);
+                    const auto at = index.find(k, key);
                     if (!at) continue;
                     // The rebuild's imports mostly meet values the game names
                     // file gave already: its file is rewritten only for a change.
