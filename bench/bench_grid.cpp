@@ -246,7 +246,24 @@ void BM_FindBoxKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FindBoxKeystroke)->Unit(benchmark::kMillisecond);
 
+// The first keystroke after the rows change, as in the window: its grid
+// read the description column for the filter once the program was idle
+// (`BM_FirstFilterKeystroke`), and hands it to the find box.
 void BM_FindBoxFirstKeystroke(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string wanted(f.ctx->games[kGames - 1].romdesc.view());
+    const auto held = std::make_shared<const ColumnValues>(
+        read_column_values(*f.ctx->table, GameField::romdesc, false));
+    for (auto _ : state) {
+        DescriptionIndex index;
+        benchmark::DoNotOptimize(find_box_target(*f.ctx->table, wanted, index, held));
+    }
+}
+BENCHMARK(BM_FindBoxFirstKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same without a column held (tavrin-cli, or another filter column): the
+// keystroke reads the column itself.
+void BM_FindBoxFirstKeystrokeReadingTheColumn(benchmark::State& state) {
     Fixture& f = fixture();
     const std::string wanted(f.ctx->games[kGames - 1].romdesc.view());
     for (auto _ : state) {
@@ -254,7 +271,7 @@ void BM_FindBoxFirstKeystroke(benchmark::State& state) {
         benchmark::DoNotOptimize(find_box_target(*f.ctx->table, wanted, index));
     }
 }
-BENCHMARK(BM_FindBoxFirstKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindBoxFirstKeystrokeReadingTheColumn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

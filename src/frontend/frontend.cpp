@@ -364,7 +364,8 @@ std::optional<GameRow> Frontend::selected_game() const {
 
 void Frontend::find_box_change(const std::string& text) {
     if (!table_ || table_->is_empty()) return;
-    if (const auto position = find_box_target(*table_, text, descriptions_))
+    if (const auto position =
+            find_box_target(*table_, text, descriptions_, host_.held_descriptions()))
         host_.select_game(*position);
 }
 

@@ -3,6 +3,7 @@
 // and the tests implement it without any. No verb names a widget.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ enum class RefreshChoice {
     EmulatorsAndGames = 0,  // "Scan for new Emulators and Games"
     GamesOnly = 1,          // "Scan for new Games only"
 };
+
+struct ColumnValues;
 
 // The import dialog's answer: the file, and the emulator chosen for it
 // ("" when the file's own directives choose).
@@ -51,6 +54,9 @@ public:
     virtual void catalogue_replaced(int /*count*/) {}
     // The find box's lists or their selected entry changed.
     virtual void find_list_changed() {}
+    // The description column the window keeps for its grid's filter, when
+    // it holds one; null otherwise (it is then read for the find box).
+    virtual std::shared_ptr<const ColumnValues> held_descriptions() const { return nullptr; }
     // The game at this table position is the selection now, its picture
     // shown at once.
     void select_game(int position) override = 0;

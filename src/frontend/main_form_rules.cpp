@@ -152,29 +152,40 @@ void explore(Context& ctx, ExploreItem item, const GameRow* selected,
     }
 }
 
-std::optional<int> DescriptionIndex::first_position(const GameTable& table,
-                                                    const std::string& description) {
-    if (table_ != &table || generation_ != table.generation() || first_.empty()) {
-        table_ = &table;
-        generation_ = table.generation();
-        first_.clear();
-        std::vector<std::string> texts = table.column_texts(GameField::romdesc);
-        first_.reserve(texts.size());
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            first_.try_emplace(std::move(texts[i]), static_cast<int>(i));
+std::optional<int> DescriptionIndex::first_position(
+    const GameTable& table, const std::string& description,
+    const std::shared_ptr<const ColumnValues>& held) {
+    const auto current = [&](const std::shared_ptr<const ColumnValues>& v) {
+        return v && v->field == GameField::romdesc && v->generation == table.generation() &&
+               static_cast<int>(v->size()) == table.row_count();
+    };
+    const ColumnValues* column = nullptr;
+    if (current(held)) {
+        own_.reset();  // the grid's copy serves
+        column = held.get();
+    } else {
+        if (!current(own_))
+            own_ = std::make_shared<const ColumnValues>(
+                read_column_values(table, GameField::romdesc, false));
+        column = own_.get();
     }
-    const auto found = first_.find(description);
-    if (found == first_.end()) return std::nullopt;
-    return found->second;
+    const std::string folded = fold_text(description);
+    for (std::size_t i = 0; i < column->size(); ++i) {
+        if (column->folded[i] != folded) continue;
+        const int position = static_cast<int>(i);
+        if (table.row_at(position).game.romdesc.view() == description) return position;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> find_box_target(const GameTable& table, const std::string& text,
-                                   DescriptionIndex& index) {
+                                   DescriptionIndex& index,
+                                   const std::shared_ptr<const ColumnValues>& held) {
     const std::string wanted = trim(text);
-    // No game has an empty description worth jumping to; the index is not
-    // built for it (the start-up runs the box once, often with no history).
+    // No game has an empty description worth jumping to; the column is not
+    // read for it (the start-up runs the box once, often with no history).
     if (wanted.empty() || table.is_empty()) return std::nullopt;
-    return index.first_position(table, wanted);
+    return index.first_position(table, wanted, held);
 }
 
 }  // namespace tav

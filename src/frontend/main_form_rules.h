@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "catalogue/game_table.h"
 #include "core/context.h"
+#include "frontend/grid_column_values.h"
 #include "info/screenshots.h"
 #include "platform/platform.h"
 
@@ -48,23 +50,25 @@ void explore(Context& ctx, ExploreItem item, const GameRow* selected,
 
 // --- the find box ---
 
-// The first table position of each description, built from one read of the
-// description column and rebuilt when the table's rows change, so each
-// keystroke in the find box is one lookup.
+// The find box's lookup: the description column with letter case folded,
+// read once per change of the rows, scanned for the folded text and each
+// match checked against the row's own description. The window's grid keeps
+// that column for its filter: when it is handed over, nothing is read.
 class DescriptionIndex {
 public:
-    // nullopt when no row has exactly this description.
-    std::optional<int> first_position(const GameTable& table, const std::string& description);
+    // nullopt when no row has exactly this description. `held`: the column
+    // the grid keeps, used when it is current.
+    std::optional<int> first_position(const GameTable& table, const std::string& description,
+                                      const std::shared_ptr<const ColumnValues>& held = nullptr);
 
 private:
-    const GameTable* table_ = nullptr;
-    std::uint64_t generation_ = 0;
-    std::unordered_map<std::string, int> first_;
+    std::shared_ptr<const ColumnValues> own_;
 };
 
 // The position of the first row (in table order) whose description equals
 // `text` trimmed, letter case counting; nullopt when none does.
 std::optional<int> find_box_target(const GameTable& table, const std::string& text,
-                                   DescriptionIndex& index);
+                                   DescriptionIndex& index,
+                                   const std::shared_ptr<const ColumnValues>& held = nullptr);
 
 }  // namespace tav

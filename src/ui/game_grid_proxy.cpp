@@ -93,6 +93,13 @@ void GameGridProxy::prepare_filter_values_later() {
 
 // --- Column values ---
 
+std::shared_ptr<const ColumnValues> GameGridProxy::held_values(int column) const {
+    const GameTable* t = table();
+    if (!t || !valid_grid_column(column)) return nullptr;
+    const auto& held = cache_[static_cast<std::size_t>(column)].values;
+    return held && held->generation == t->generation() ? held : nullptr;
+}
+
 void GameGridProxy::drop_values() {
     for (Cached& c : cache_) c = Cached{};
 }

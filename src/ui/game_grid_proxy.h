@@ -45,6 +45,9 @@ public:
     const QString& filter_text() const { return filterText_; }
     void set_filter_column(int column);
     int filter_column() const { return filterColumn_; }
+    // The prepared values of a column when they were read since the rows
+    // last changed; null otherwise (nothing is read for it).
+    std::shared_ptr<const ColumnValues> held_values(int column) const;
 
     // Groups by `column`; -1 returns to the flat list. Resets the model.
     void set_group_column(int column);

@@ -607,6 +607,10 @@ void TmainForm::select_game(int position) {
     refresh_selection_now();
 }
 
+std::shared_ptr<const ColumnValues> TmainForm::held_descriptions() const {
+    return grid_->proxy()->held_values(static_cast<int>(GridColumn::romdesc));
+}
+
 int TmainForm::selected_game() const {
     return grid_->current_table_position();
 }

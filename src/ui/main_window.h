@@ -126,6 +126,7 @@ public:
     void catalogue_detached() override;
     void catalogue_replaced(int count) override;
     void find_list_changed() override;
+    std::shared_ptr<const ColumnValues> held_descriptions() const override;
     void select_game(int position) override;
     int selected_game() const override;
     std::vector<int> selected_games() const override;

@@ -143,6 +143,32 @@ TEST_F(MainFormRulesTest, FindBoxJumpsToTheExactDescriptionOnly) {
     EXPECT_FALSE(find_box_target(*table, "Sonic", index));
 }
 
+// The window hands over the description column its grid keeps: the lookup
+// answers the same from it, and never from one read before the rows changed.
+TEST_F(MainFormRulesTest, FindBoxUsesTheGridsColumnOnlyWhileItIsCurrent) {
+    add("Gens", "sonic.zip", "Sonic");
+    add("Gens", "ecco.zip", "ECCO");
+    add("Snes9x", "ecco.smc", "Ecco");
+    DescriptionIndex index;
+    auto held =
+        std::make_shared<const ColumnValues>(read_column_values(*table, GameField::romdesc, false));
+    EXPECT_EQ(find_box_target(*table, "Ecco", index, held), 2) << "letter case counts";
+    EXPECT_EQ(find_box_target(*table, "ECCO", index, held), 1);
+    EXPECT_FALSE(find_box_target(*table, "Sonic the Hedgehog", index, held));
+
+    // The rows change; the column the grid still holds is from before.
+    ASSERT_TRUE(table->move_to(0));
+    ASSERT_TRUE(table->delete_current());
+    add("Gens", "sonic2.zip", "Sonic the Hedgehog");
+    EXPECT_EQ(find_box_target(*table, "Sonic the Hedgehog", index, held), 2);
+    EXPECT_EQ(find_box_target(*table, "Ecco", index, held), 1);
+    EXPECT_FALSE(find_box_target(*table, "Sonic", index, held));
+    // A column of another field is not taken for the descriptions.
+    held =
+        std::make_shared<const ColumnValues>(read_column_values(*table, GameField::romname, false));
+    EXPECT_EQ(find_box_target(*table, "ECCO", index, held), 0);
+}
+
 TEST_F(MainFormRulesTest, FindBoxTextSelectsItsGameAndAMissLeavesTheSelection) {
     add("Gens", "sonic.zip", "Sonic");
     add("Gens", "ecco.zip", "Ecco");
