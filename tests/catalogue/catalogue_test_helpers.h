@@ -122,41 +122,73 @@ inline void lose_index_entries(const std::string& path, int kept) {
     sqlite3_close(db);
 }
 
+// The root page number of table or index `name` in the closed file at
+// `path`; 0 when it has none.
+inline int root_page_of(const std::string& path, const std::string& name) {
+    int root = 0;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return root;
+}
+
+// Reads and patches the bytes of a closed SQLite file: its big-endian
+// numbers and where each page starts.
+class SqliteFileBytes {
+public:
+    explicit SqliteFileBytes(const std::string& path) : f_(std::fopen(path.c_str(), "r+b")) {
+        if (f_) {
+            pageSize_ = u16_at(16);
+            if (pageSize_ == 1) pageSize_ = 65536;
+        }
+    }
+    ~SqliteFileBytes() {
+        if (f_) std::fclose(f_);
+    }
+    SqliteFileBytes(const SqliteFileBytes&) = delete;
+    SqliteFileBytes& operator=(const SqliteFileBytes&) = delete;
+
+    bool is_open() const { return f_ != nullptr; }
+    long page_size() const { return pageSize_; }
+    long page_start(long number) const { return (number - 1) * pageSize_; }
+    int byte_at(long offset) {
+        std::fseek(f_, offset, SEEK_SET);
+        return std::fgetc(f_);
+    }
+    int u16_at(long offset) { return byte_at(offset) << 8 | byte_at(offset + 1); }
+    void put(long offset, int byte) {
+        std::fseek(f_, offset, SEEK_SET);
+        std::fputc(byte, f_);
+    }
+
+private:
+    std::FILE* f_;
+    long pageSize_ = 0;
+};
+
 // Damages the closed table file at `path` so that reading MainIndex in
 // order fails (SQLITE_CORRUPT) at its entry `entry`, while the quick check
 // and the entry counts still pass: that entry's record header claims more
 // bytes than the entry has. The index must fit its root page (a leaf).
 inline void spoil_index_entry(const std::string& path, int entry) {
-    int root = 0;
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'MainIndex'", -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
+    const int root = root_page_of(path, "MainIndex");
     ASSERT_GT(root, 0);
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    auto byte_at = [&](long offset) {
-        std::fseek(f, offset, SEEK_SET);
-        return std::fgetc(f);
-    };
-    auto u16_at = [&](long offset) { return byte_at(offset) << 8 | byte_at(offset + 1); };
-    long pageSize = u16_at(16);
-    if (pageSize == 1) pageSize = 65536;
-    const long page = (root - 1) * pageSize;
-    ASSERT_EQ(byte_at(page), 0x0a);  // a leaf of an index
-    ASSERT_LT(entry, u16_at(page + 3));
-    const long cell = page + u16_at(page + 8 + 2 * entry);
+    SqliteFileBytes file(path);
+    ASSERT_TRUE(file.is_open());
+    const long page = file.page_start(root);
+    ASSERT_EQ(file.byte_at(page), 0x0a);  // a leaf of an index
+    ASSERT_LT(entry, file.u16_at(page + 3));
+    const long cell = page + file.u16_at(page + 8 + 2 * entry);
     // Payload size (one byte for these small entries), then the header size.
-    ASSERT_LT(byte_at(cell), 0x80);
-    std::fseek(f, cell + 1, SEEK_SET);
-    std::fputc(0x40, f);
-    std::fclose(f);
+    ASSERT_LT(file.byte_at(cell), 0x80);
+    file.put(cell + 1, 0x40);
 }
 
 // Damages the closed table file at `path` inside one page of GAMESTBL2 (its
@@ -164,37 +196,20 @@ inline void spoil_index_entry(const std::string& path, int entry) {
 // the page. The page header and the row count stay as they were, so only a
 // check of the page's cells notices.
 inline void spoil_table_cell(const std::string& path) {
-    int root = 0;
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'GAMESTBL2'", -1,
-                           &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
+    const int root = root_page_of(path, "GAMESTBL2");
     ASSERT_GT(root, 0);
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    auto byte_at = [&](long offset) {
-        std::fseek(f, offset, SEEK_SET);
-        return std::fgetc(f);
-    };
-    auto u16_at = [&](long offset) { return byte_at(offset) << 8 | byte_at(offset + 1); };
-    long pageSize = u16_at(16);
-    if (pageSize == 1) pageSize = 65536;
-    const long rootPage = (root - 1) * pageSize;
-    ASSERT_EQ(byte_at(rootPage), 0x05);  // an interior page of a table
-    const long leafNumber = static_cast<long>(u16_at(rootPage + 8)) << 16 | u16_at(rootPage + 10);
-    const long leaf = (leafNumber - 1) * pageSize;
-    ASSERT_EQ(byte_at(leaf), 0x0d);  // a leaf of a table
-    ASSERT_GT(u16_at(leaf + 3), 0);
-    std::fseek(f, leaf + 8, SEEK_SET);
-    std::fputc(static_cast<int>((pageSize - 2) >> 8 & 0xff), f);
-    std::fputc(static_cast<int>((pageSize - 2) & 0xff), f);
-    std::fclose(f);
+    SqliteFileBytes file(path);
+    ASSERT_TRUE(file.is_open());
+    const long rootPage = file.page_start(root);
+    ASSERT_EQ(file.byte_at(rootPage), 0x05);  // an interior page of a table
+    const long leafNumber =
+        static_cast<long>(file.u16_at(rootPage + 8)) << 16 | file.u16_at(rootPage + 10);
+    const long leaf = file.page_start(leafNumber);
+    ASSERT_EQ(file.byte_at(leaf), 0x0d);  // a leaf of a table
+    ASSERT_GT(file.u16_at(leaf + 3), 0);
+    const long past = file.page_size() - 2;
+    file.put(leaf + 8, static_cast<int>(past >> 8 & 0xff));
+    file.put(leaf + 9, static_cast<int>(past & 0xff));
 }
 
 }  // namespace tav::test
