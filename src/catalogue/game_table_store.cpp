@@ -192,28 +192,42 @@ void bind_text(sqlite3_stmt* st, int param, std::string_view s) {
 
 // Binds the 20 fields after uniquenumber to parameters at + 2..at + 21;
 // `date` keeps the table's date text alive until the statement has run.
-void bind_game(sqlite3_stmt* st, const GameRow& g, std::string& date, int at = 0) {
-    bind_text(st, at + 2, g.emuname);
-    sqlite3_bind_int(st, at + 3, g.emurecno);
-    bind_text(st, at + 4, g.romname);
-    bind_text(st, at + 5, g.romdesc);
-    bind_text(st, at + 6, g.year);
-    bind_text(st, at + 7, g.manufacturer);
+// The table columns (0-based, table order) of emurecno and thefilesize, the
+// two that are not stored as text.
+constexpr int kEmurecnoColumn = 2;
+constexpr int kFilesizeColumn = 12;
+
+// The text columns of a row as they are stored, with their column numbers;
+// `date` holds the table's date text while they are used.
+std::array<std::pair<int, std::string_view>, 18> stored_texts(const GameRow& g, std::string& date) {
     date = date_text(date_from_row_text(g.date));
-    bind_text(st, at + 8, date);
-    bind_text(st, at + 9, std::string_view(&g.clone, 1));
-    bind_text(st, at + 10, std::string_view(&g.working, 1));
-    bind_text(st, at + 11, g.parentrom);
-    bind_text(st, at + 12, g.therompath);
-    sqlite3_bind_double(st, at + 13, static_cast<double>(g.thefilesize.get()));
-    bind_text(st, at + 14, g.Genre);
-    bind_text(st, at + 15, g.Category);
-    bind_text(st, at + 16, g.Driver);
-    bind_text(st, at + 17, g.Resolution);
-    bind_text(st, at + 18, g.VerAdded);
-    bind_text(st, at + 19, std::string_view(&g.Mature, 1));
-    bind_text(st, at + 20, g.BIOS);
-    bind_text(st, at + 21, g.ROMSET);
+    return {{
+        {1, g.emuname},
+        {3, g.romname},
+        {4, g.romdesc},
+        {5, g.year},
+        {6, g.manufacturer},
+        {7, date},
+        {8, std::string_view(&g.clone, 1)},
+        {9, std::string_view(&g.working, 1)},
+        {10, g.parentrom},
+        {11, g.therompath},
+        {13, g.Genre},
+        {14, g.Category},
+        {15, g.Driver},
+        {16, g.Resolution},
+        {17, g.VerAdded},
+        {18, std::string_view(&g.Mature, 1)},
+        {19, g.BIOS},
+        {20, g.ROMSET},
+    }};
+}
+
+void bind_game(sqlite3_stmt* st, const GameRow& g, std::string& date, int at = 0) {
+    // Parameter n + 1 stands for column n.
+    sqlite3_bind_int(st, at + kEmurecnoColumn + 1, g.emurecno);
+    sqlite3_bind_double(st, at + kFilesizeColumn + 1, static_cast<double>(g.thefilesize.get()));
+    for (const auto& [column, text] : stored_texts(g, date)) bind_text(st, at + column + 1, text);
 }
 
 // Rows to one statement of a fill: a statement's own start and end cost
@@ -859,35 +873,15 @@ bool column_is_text(sqlite3_stmt* st, int col, std::string_view text) {
 bool row_is(sqlite3_stmt* st, int unique, const GameRow& g, std::string& date) {
     if (sqlite3_column_type(st, 0) != SQLITE_INTEGER || sqlite3_column_int64(st, 0) != unique)
         return false;
-    if (sqlite3_column_type(st, 2) != SQLITE_INTEGER || sqlite3_column_int64(st, 2) != g.emurecno)
+    if (sqlite3_column_type(st, kEmurecnoColumn) != SQLITE_INTEGER ||
+        sqlite3_column_int64(st, kEmurecnoColumn) != g.emurecno)
         return false;
-    const auto size = sqlite3_column_type(st, 12);
+    const auto size = sqlite3_column_type(st, kFilesizeColumn);
     if ((size != SQLITE_FLOAT && size != SQLITE_INTEGER) ||
-        sqlite3_column_double(st, 12) != static_cast<double>(g.thefilesize.get()))
+        sqlite3_column_double(st, kFilesizeColumn) != static_cast<double>(g.thefilesize.get()))
         return false;
-    date = date_text(date_from_row_text(g.date));
-    const std::pair<int, std::string_view> texts[] = {
-        {1, g.emuname},
-        {3, g.romname},
-        {4, g.romdesc},
-        {5, g.year},
-        {6, g.manufacturer},
-        {7, date},
-        {8, std::string_view(&g.clone, 1)},
-        {9, std::string_view(&g.working, 1)},
-        {10, g.parentrom},
-        {11, g.therompath},
-        {13, g.Genre},
-        {14, g.Category},
-        {15, g.Driver},
-        {16, g.Resolution},
-        {17, g.VerAdded},
-        {18, std::string_view(&g.Mature, 1)},
-        {19, g.BIOS},
-        {20, g.ROMSET},
-    };
-    for (const auto& [col, text] : texts)
-        if (!column_is_text(st, col, text)) return false;
+    for (const auto& [column, text] : stored_texts(g, date))
+        if (!column_is_text(st, column, text)) return false;
     return true;
 }
 
