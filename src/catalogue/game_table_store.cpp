@@ -240,21 +240,45 @@ constexpr int kRowsPerInsert = 16;
 // ---------------------------------------------------------------------------
 
 void RowOrder::clear() {
-    wide_ = false;
-    narrowKeys_.clear();
-    wideKeys_.clear();
+    form_ = Form::Run;
+    first_ = {0, 0};
+    runSize_ = 0;
+    narrowKeys_ = {};
+    wideKeys_ = {};
 }
 
 void RowOrder::push_back(Key key) {
+    if (form_ == Form::Run) {
+        if (runSize_ == 0) first_ = key;
+        // A key that wrapped past the largest number ends the run.
+        if (key == run_key(runSize_) && (runSize_ == 0 || key > run_key(runSize_ - 1))) {
+            ++runSize_;
+            return;
+        }
+        spread();
+    }
+    store(key);
+}
+
+void RowOrder::spread() {
+    const std::size_t count = runSize_;
+    form_ = Form::Narrow;
+    runSize_ = 0;
+    narrowKeys_.reserve(count + 1);
+    for (std::size_t i = 0; i < count; ++i) store(run_key(i));
+}
+
+void RowOrder::store(Key key) {
     constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
-    if (!wide_ && (key.first < low || key.first > high || key.second < low || key.second > high)) {
+    if (form_ == Form::Narrow &&
+        (key.first < low || key.first > high || key.second < low || key.second > high)) {
         wideKeys_.reserve(narrowKeys_.size() + 1);
         for (const auto& k : narrowKeys_) wideKeys_.emplace_back(k.first, k.second);
         narrowKeys_ = {};
-        wide_ = true;
+        form_ = Form::Wide;
     }
-    if (wide_)
+    if (form_ == Form::Wide)
         wideKeys_.push_back(key);
     else
         narrowKeys_.emplace_back(static_cast<std::int32_t>(key.first),
@@ -279,7 +303,21 @@ int RowOrder::find(Key key) const {
 }
 
 void RowOrder::erase(std::size_t i) {
-    if (wide_)
+    if (form_ == Form::Run) {
+        // The run's ends go without writing it out; a row from its middle
+        // splits it.
+        if (i + 1 == runSize_) {
+            --runSize_;
+            return;
+        }
+        if (i == 0) {
+            first_ = run_key(1);
+            --runSize_;
+            return;
+        }
+        spread();
+    }
+    if (form_ == Form::Wide)
         wideKeys_.erase(wideKeys_.begin() + static_cast<std::ptrdiff_t>(i));
     else
         narrowKeys_.erase(narrowKeys_.begin() + static_cast<std::ptrdiff_t>(i));

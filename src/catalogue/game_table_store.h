@@ -44,9 +44,10 @@ int single_int(sqlite3* db, const char* sql, bool& ok);
 
 }  // namespace table_sql
 
-// The index order: (uniquenumber, rowid) of every row by position. Kept as
-// 32-bit pairs while every value fits, as in every table this program
-// fills (half the memory of a large table's order), else as 64-bit pairs.
+// The index order: (uniquenumber, rowid) of every row by position. A table
+// this program fills counts both up by one from its first row: that run is
+// kept as its first key and its length, no memory per row. Any other order
+// is kept as 32-bit pairs while every value fits, else as 64-bit pairs.
 class RowOrder {
 public:
     using Key = std::pair<std::int64_t, sqlite3_int64>;
@@ -55,20 +56,51 @@ public:
     void push_back(Key key);
     // Gives back the room grown beyond the rows, once they are all in.
     void shrink_to_fit();
-    std::size_t size() const { return wide_ ? wideKeys_.size() : narrowKeys_.size(); }
+    std::size_t size() const {
+        switch (form_) {
+            case Form::Run:
+                return runSize_;
+            case Form::Narrow:
+                return narrowKeys_.size();
+            case Form::Wide:
+                break;
+        }
+        return wideKeys_.size();
+    }
     bool empty() const { return size() == 0; }
     Key operator[](std::size_t i) const {
-        return wide_ ? wideKeys_[i] : Key{narrowKeys_[i].first, narrowKeys_[i].second};
+        switch (form_) {
+            case Form::Run:
+                return run_key(i);
+            case Form::Narrow:
+                return {narrowKeys_[i].first, narrowKeys_[i].second};
+            case Form::Wide:
+                break;
+        }
+        return wideKeys_[i];
     }
-    sqlite3_int64 rowid(std::size_t i) const {
-        return wide_ ? wideKeys_[i].second : narrowKeys_[i].second;
-    }
+    sqlite3_int64 rowid(std::size_t i) const { return (*this)[i].second; }
     // The position of `key`; -1 when no row has it.
     int find(Key key) const;
     void erase(std::size_t i);
 
 private:
-    bool wide_ = false;
+    enum class Form { Run, Narrow, Wide };
+
+    // The run's i-th key. Counted without overflow: a run that would pass
+    // the largest number simply ends there.
+    Key run_key(std::size_t i) const {
+        const auto step = static_cast<std::uint64_t>(i);
+        return {static_cast<std::int64_t>(static_cast<std::uint64_t>(first_.first) + step),
+                static_cast<sqlite3_int64>(static_cast<std::uint64_t>(first_.second) + step)};
+    }
+    // Writes the run out key by key, so that any key can follow.
+    void spread();
+    void store(Key key);
+
+    Form form_ = Form::Run;
+    Key first_{0, 0};
+    std::size_t runSize_ = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> narrowKeys_;
     std::vector<Key> wideKeys_;
 };
