@@ -1,14 +1,17 @@
 #include "ui/form_style.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QString>
 
 namespace tav::ui {
 
 namespace {
 
-// Our rules sit between these marks in the application's style sheet, so a
-// change of style replaces only them.
+// Our rules sit between these marks in a dialog's style sheet, so a change
+// of style replaces only them.
 const QString kBegin = "/* tavrin display style */";
 const QString kEnd = "/* end of tavrin display style */";
 
@@ -40,18 +43,56 @@ QString style_rules(int displayStyle) {
     }
 }
 
+// The rules of the style chosen last.
+QString& current_rules() {
+    static QString rules;
+    return rules;
+}
+
+void set_rules(QWidget* dialog, const QString& rules) {
+    QString sheet = dialog->styleSheet();
+    const auto begin = sheet.indexOf(kBegin);
+    const auto end = sheet.indexOf(kEnd);
+    if (begin >= 0 && end > begin) sheet.remove(begin, end + kEnd.size() - begin);
+    if (!rules.isEmpty()) sheet += kBegin + "\n" + rules + kEnd;
+    if (sheet != dialog->styleSheet()) dialog->setStyleSheet(sheet);
+}
+
+// Gives every dialog the rules before it is first shown. The rules go on the
+// dialogs, not on the application: there they would put every widget of the
+// program, the main window and its grid included, under a style sheet, which
+// costs memory for each widget and time on every paint.
+class DialogStyler final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Polish comes before a dialog's first showing, when its size is
+        // worked out; Show also reaches a dialog that was made and laid out
+        // before the style changed.
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched)) set_rules(dialog, current_rules());
+        return false;
+    }
+};
+
 }  // namespace
 
 void apply_display_style(int displayStyle) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return;
-    QString sheet = app->styleSheet();
-    const auto begin = sheet.indexOf(kBegin);
-    const auto end = sheet.indexOf(kEnd);
-    if (begin >= 0 && end > begin) sheet.remove(begin, end + kEnd.size() - begin);
-    const QString rules = style_rules(displayStyle);
-    if (!rules.isEmpty()) sheet += kBegin + "\n" + rules + kEnd;
-    if (sheet != app->styleSheet()) app->setStyleSheet(sheet);
+    static QPointer<DialogStyler> styler;
+    if (!styler) {
+        styler = new DialogStyler(app);
+        app->installEventFilter(styler);
+    }
+    current_rules() = style_rules(displayStyle);
+    // Hidden dialogs get the rules when they are shown: a style sheet costs
+    // each widget under it memory.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            set_rules(dialog, current_rules());
 }
 
 QColor colour_from_setting(int value) {

@@ -6,8 +6,8 @@
 
 namespace tav::ui {
 
-// The style's rules replace the ones set before; the main window's own look
-// is left alone (the rules name dialogs only).
+// The style's rules replace the ones set before, in every dialog open now
+// and in every dialog shown later; the main window's own look is left alone.
 void apply_display_style(int displayStyle);
 
 // Settings `backgroundcolour` holds a colour the Windows way: red in the low

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
@@ -412,17 +413,31 @@ TEST_F(OptionsFormTest, ProgramPageTakesEffectAtOnceAndCancelTakesItBack) {
     const int colour = 1 | 2 << 8 | 3 << 16;
     EXPECT_EQ(host.looks.back(), std::make_pair(false, colour));
 
+    // The style's rules go on the dialogs, open ones at once, the main
+    // window's widgets keep Qt's own style.
+    QDialog earlier;  // made and laid out before the change, shown after it
+    earlier.ensurePolished();
     form->displayStyleBox()->setCurrentIndex(1);
-    EXPECT_TRUE(qApp->styleSheet().contains("QDialog QPushButton"));
+    EXPECT_TRUE(form->styleSheet().contains("QDialog QPushButton"));
+    EXPECT_FALSE(form->styleSheet().contains("border: none"));
+    EXPECT_FALSE(qApp->styleSheet().contains("QDialog"));
     form->cancelButton()->click();
     EXPECT_EQ(host.looks.back(), std::make_pair(true, 0));
-    EXPECT_TRUE(qApp->styleSheet().contains("border: none"));  // Ultra Flat again
+    QDialog later;  // a dialog shown after the change gets the style too
+    later.ensurePolished();
+    EXPECT_TRUE(later.styleSheet().contains("border: none"));  // Ultra Flat again
+    earlier.show();
+    EXPECT_TRUE(earlier.styleSheet().contains("border: none"));
+    earlier.hide();
     EXPECT_TRUE(has_line("TAVCFG/settings.txt", "46,Y"));
 
     auto again = open({});
     control<QCheckBox>(again.get(), "Enable transparent forms?")->click();
     again->displayStyleBox()->setCurrentIndex(0);
-    EXPECT_FALSE(qApp->styleSheet().contains("QDialog"));
+    EXPECT_FALSE(again->styleSheet().contains("QDialog"));
+    later.show();  // hidden during the change: it takes the style as it shows
+    EXPECT_FALSE(later.styleSheet().contains("QDialog"));
+    later.hide();
     again->applyButton()->click();
     EXPECT_TRUE(has_line("TAVCFG/settings.txt", "46,N"));
     EXPECT_TRUE(has_line("TAVCFG/settings.txt", "48,0"));
