@@ -136,24 +136,25 @@ void PictureBox::set_frame_colour(const QColor& colour) {
 void PictureBox::show_image(const QImage& picture, bool stock) {
     original_ = picture;
     stock_ = stock;
-    // Marks go into the picture's own pixels, so they scale with it.
-    shown_ = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                               : QImage::Format_RGB32);
-    const QRgb mark = frameColour_.rgb();
-    for (const auto& [x, y] : frame_mark_points(shown_.width(), shown_.height()))
-        shown_.setPixel(x, y, mark);
     place_picture(true);
     show();
 }
 
+QImage PictureBox::shown_image() const {
+    // Marks go into the picture's own pixels, so they scale with it.
+    QImage shown = original_.convertToFormat(original_.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                         : QImage::Format_RGB32);
+    const QRgb mark = frameColour_.rgb();
+    for (const auto& [x, y] : frame_mark_points(shown.width(), shown.height()))
+        shown.setPixel(x, y, mark);
+    return shown;
+}
+
 void PictureBox::place_picture(bool rescale) {
-    const QRect rect = to_qrect(fit_picture(shown_.width(), shown_.height(), box()));
-    if (rescale || rect.size() != shownRect_.size()) {
-        scaled_ = rect.isEmpty()
-                      ? QPixmap()
-                      : QPixmap::fromImage(shown_.scaled(rect.size(), Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation));
-    }
+    const QRect rect = to_qrect(fit_picture(original_.width(), original_.height(), box()));
+    // Scaled when next painted: a box never shown (the capture window's
+    // preview until it opens) holds no copy of its picture.
+    if (rescale || rect.size() != shownRect_.size()) scaled_ = QPixmap();
     shownRect_ = rect;
     update();
 }
@@ -176,7 +177,10 @@ QRect PictureBox::text_area() const {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (scaled_.isNull()) return;
+    if (shownRect_.isEmpty()) return;
+    if (scaled_.isNull())
+        scaled_ = QPixmap::fromImage(shown_image().scaled(shownRect_.size(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation));
     QPainter p(this);
     p.drawPixmap(shownRect_.translated(-pos()).topLeft(), scaled_);
 }

@@ -48,8 +48,9 @@ public:
     QColor frame_colour() const { return frameColour_; }
 
     // What is shown: the picture at its own size with the frame marks in its
-    // pixels, and where it is stretched to, in the parent's coordinates.
-    const QImage& shown_image() const { return shown_; }
+    // pixels (made afresh: only its scaled copy is kept), and where it is
+    // stretched to, in the parent's coordinates.
+    QImage shown_image() const;
     QRect shown_rect() const { return shownRect_; }
     bool stock_shown() const { return stock_; }
     MessageLabels labels() const { return labels_; }
@@ -84,8 +85,7 @@ private:
     bool hit(const QPoint& pos) const;
 
     QImage original_;  // as loaded, without marks
-    QImage shown_;
-    QPixmap scaled_;  // shown_ at the size of shownRect_
+    QPixmap scaled_;   // shown_image() at the size of shownRect_, once painted
     QRect shownRect_;
     bool stock_ = true;
     QColor frameColour_ = main_window_frame_colour();
