@@ -66,6 +66,16 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
 
 namespace {
 
+// Asks for a row's memory ahead of its use, where the compiler can.
+void prefetch_row(const GameRow& row) {
+#if defined(__GNUC__) || defined(__clang__)
+    const char* bytes = reinterpret_cast<const char*>(&row);
+    for (std::size_t b = 0; b < sizeof(GameRow); b += 64) __builtin_prefetch(bytes + b);
+#else
+    (void)row;
+#endif
+}
+
 // The rows are put in order in place, one cycle of the permutation at a
 // time: no second list of 658-byte rows is made.
 void sort_game_list(std::vector<GameRow>& games) {
@@ -76,6 +86,8 @@ void sort_game_list(std::vector<GameRow>& games) {
         std::size_t at = start;
         while (order[at] != start) {
             const std::size_t from = order[at];
+            // The row wanted next comes from memory while this one moves.
+            prefetch_row(games[order[from]]);
             games[at] = games[from];
             order[at] = static_cast<std::uint32_t>(at);
             at = from;

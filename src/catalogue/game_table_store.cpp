@@ -190,17 +190,35 @@ void bind_text(sqlite3_stmt* st, int param, std::string_view s) {
     sqlite3_bind_text(st, param, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
 }
 
-// Binds the 20 fields after uniquenumber to parameters at + 2..at + 21;
-// `date` keeps the table's date text alive until the statement has run.
 // The table columns (0-based, table order) of emurecno and thefilesize, the
 // two that are not stored as text.
 constexpr int kEmurecnoColumn = 2;
 constexpr int kFilesizeColumn = 12;
 
-// The text columns of a row as they are stored, with their column numbers;
-// `date` holds the table's date text while they are used.
-std::array<std::pair<int, std::string_view>, 18> stored_texts(const GameRow& g, std::string& date) {
-    date = date_text(date_from_row_text(g.date));
+// The table's date text of a row, worked out again only when the row's own
+// date text differs from the one before: the files of a folder share few
+// dates. Holds the text while a statement uses it.
+class StoredDate {
+public:
+    std::string_view of(const GameRow& g) {
+        const std::string_view row = g.date.view();
+        if (!made_ || row != rowText_) {
+            rowText_.assign(row);
+            text_ = date_text(date_from_row_text(row));
+            made_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool made_ = false;
+    std::string rowText_;
+    std::string text_;
+};
+
+// The text columns of a row as they are stored, with their column numbers.
+std::array<std::pair<int, std::string_view>, 18> stored_texts(const GameRow& g, StoredDate& dates) {
+    const std::string_view date = dates.of(g);
     return {{
         {1, g.emuname},
         {3, g.romname},
@@ -223,7 +241,9 @@ std::array<std::pair<int, std::string_view>, 18> stored_texts(const GameRow& g, 
     }};
 }
 
-void bind_game(sqlite3_stmt* st, const GameRow& g, std::string& date, int at = 0) {
+// Binds the 20 fields after uniquenumber to parameters at + 2..at + 21;
+// `date` keeps the table's date text alive until the statement has run.
+void bind_game(sqlite3_stmt* st, const GameRow& g, StoredDate& date, int at = 0) {
     // Parameter n + 1 stands for column n.
     sqlite3_bind_int(st, at + kEmurecnoColumn + 1, g.emurecno);
     sqlite3_bind_double(st, at + kFilesizeColumn + 1, static_cast<double>(g.thefilesize.get()));
@@ -505,7 +525,7 @@ const std::string& GameTable::file_path() const {
 bool GameTable::insert(int uniquenumber, const GameRow& row) {
     sqlite3_stmt* st = d_->insertStmt;
     if (!st) return false;
-    std::string date;
+    StoredDate date;
     sqlite3_bind_int(st, 1, uniquenumber);
     bind_game(st, row, date);
     const bool ok = d_->note(sqlite3_step(st)) == SQLITE_DONE;
@@ -534,7 +554,7 @@ bool GameTable::insert_rows(int firstUnique, const GameRow* rows, std::size_t co
     }
     bool all = true;
     if (sqlite3_stmt* st = d_->insertManyStmt) {
-        std::array<std::string, kRowsPerInsert> dates;
+        std::array<StoredDate, kRowsPerInsert> dates;
         while (count - done >= static_cast<std::size_t>(kRowsPerInsert)) {
             for (int r = 0; r < kRowsPerInsert; ++r) {
                 const int at = r * kFieldCount;
@@ -863,7 +883,7 @@ TableDate GameTable::field_date(std::string_view field) const {
 bool GameTable::update_current(const GameRow& row) {
     sqlite3_stmt* st = d_->updateStmt;
     if (!d_->hasCurrent || !st) return false;
-    std::string date;
+    StoredDate date;
     sqlite3_bind_int64(st, 1, d_->currentRowid);
     bind_game(st, row, date);
     const bool ok = d_->note(sqlite3_step(st)) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
@@ -899,24 +919,31 @@ bool GameTable::delete_current() {
 
 namespace {
 
+// Through the column's value: the sqlite3_column_ calls each enter and leave
+// the connection, three times a column, 18 columns a row. The value is read
+// on this thread only, as the connection is.
 bool column_is_text(sqlite3_stmt* st, int col, std::string_view text) {
-    if (sqlite3_column_type(st, col) != SQLITE_TEXT) return false;
-    const auto* bytes = sqlite3_column_text(st, col);
-    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+    sqlite3_value* v = sqlite3_column_value(st, col);
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const auto* bytes = sqlite3_value_text(v);
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(v));
     return size == text.size() && (size == 0 || std::memcmp(bytes, text.data(), size) == 0);
 }
 
 // The stored row at the statement's columns 0 .. 21 against what `insert`
 // binds for `g` under `unique`.
-bool row_is(sqlite3_stmt* st, int unique, const GameRow& g, std::string& date) {
-    if (sqlite3_column_type(st, 0) != SQLITE_INTEGER || sqlite3_column_int64(st, 0) != unique)
+bool column_is_integer(sqlite3_stmt* st, int col, std::int64_t number) {
+    sqlite3_value* v = sqlite3_column_value(st, col);
+    return sqlite3_value_type(v) == SQLITE_INTEGER && sqlite3_value_int64(v) == number;
+}
+
+bool row_is(sqlite3_stmt* st, int unique, const GameRow& g, StoredDate& date) {
+    if (!column_is_integer(st, 0, unique) || !column_is_integer(st, kEmurecnoColumn, g.emurecno))
         return false;
-    if (sqlite3_column_type(st, kEmurecnoColumn) != SQLITE_INTEGER ||
-        sqlite3_column_int64(st, kEmurecnoColumn) != g.emurecno)
-        return false;
-    const auto size = sqlite3_column_type(st, kFilesizeColumn);
-    if ((size != SQLITE_FLOAT && size != SQLITE_INTEGER) ||
-        sqlite3_column_double(st, kFilesizeColumn) != static_cast<double>(g.thefilesize.get()))
+    sqlite3_value* size = sqlite3_column_value(st, kFilesizeColumn);
+    const int sizeType = sqlite3_value_type(size);
+    if ((sizeType != SQLITE_FLOAT && sizeType != SQLITE_INTEGER) ||
+        sqlite3_value_double(size) != static_cast<double>(g.thefilesize.get()))
         return false;
     for (const auto& [column, text] : stored_texts(g, date))
         if (!column_is_text(st, column, text)) return false;
@@ -930,7 +957,7 @@ bool GameTable::holds_rows(int firstUnique, const GameRow* rows, std::size_t cou
     sqlite3_stmt* st =
         d_->prepare("SELECT " + column_list() + " FROM " + kTableName + " ORDER BY rowid");
     if (!st) return false;
-    std::string date;
+    StoredDate date;
     std::size_t i = 0;
     int rc;
     bool same = true;
