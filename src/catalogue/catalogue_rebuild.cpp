@@ -219,6 +219,10 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
                                 "\n\nRename these files and scan for games again to include them.",
                             Icon::Warning);
     cut_game_list(ctx.games);
+    // In the table's order before the imports: a value for a name that two
+    // files share goes to the first of them in that order, and the imports
+    // then meet the rows in the order of their files' names.
+    sort_game_list(ctx.games);
 
     // A closed splash ends the program: the imports would only delay that.
     if (!hadGames && !ctx.flags.loadcancelled) import_data_files(ctx, count, data);

@@ -159,10 +159,12 @@ void insert_row(Context& ctx, const GameRow& row);
 // game_sort_order), rearranges the list into that order and moves to the
 // first row. One transaction.
 void fill_table_from_list(Context& ctx);
-// The same for a rebuild's list: a table that already holds the sorted list
-// exactly, as after a Refresh that found nothing new, is left as it is;
-// otherwise it is emptied and filled.
+// The same for a rebuild's list, sorted already (sort_game_list): a table
+// that already holds it exactly, as after a Refresh that found nothing new,
+// is left as it is; otherwise it is emptied and filled.
 void refill_table_from_list(Context& ctx);
+// Rearranges the list into the order of the sorted fill (game_sort_order).
+void sort_game_list(std::vector<GameRow>& games);
 // The order of the sorted fill: emuname + romname (at most 130 characters)
 // compared without regard to letter case, a name that is the start of
 // another first; entries with equal names keep their list order.

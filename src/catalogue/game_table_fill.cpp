@@ -76,6 +76,19 @@ void prefetch_row(const GameRow& row) {
 #endif
 }
 
+// Writes the list, in the sorted fill's order already, after the table's rows.
+void store_sorted_list(Context& ctx) {
+    if (!ctx.games.empty()) {
+        GameTable::Batch batch(ctx.table);
+        const int first = ctx.lastUniqueNumber + 1;
+        ctx.lastUniqueNumber += static_cast<int>(ctx.games.size());
+        if (ctx.table) ctx.table->insert_rows(first, ctx.games.data(), ctx.games.size());
+    }
+    if (ctx.table) ctx.table->first();
+}
+
+}  // namespace
+
 // The rows are put in order in place, one cycle of the permutation at a
 // time: no second list of 658-byte rows is made.
 void sort_game_list(std::vector<GameRow>& games) {
@@ -97,21 +110,12 @@ void sort_game_list(std::vector<GameRow>& games) {
     }
 }
 
-}  // namespace
-
 void fill_table_from_list(Context& ctx) {
-    if (!ctx.games.empty()) {
-        sort_game_list(ctx.games);
-        GameTable::Batch batch(ctx.table);
-        const int first = ctx.lastUniqueNumber + 1;
-        ctx.lastUniqueNumber += static_cast<int>(ctx.games.size());
-        if (ctx.table) ctx.table->insert_rows(first, ctx.games.data(), ctx.games.size());
-    }
-    if (ctx.table) ctx.table->first();
+    sort_game_list(ctx.games);
+    store_sorted_list(ctx);
 }
 
 void refill_table_from_list(Context& ctx) {
-    sort_game_list(ctx.games);
     // Reading the rows back costs a third of writing them, and leaves the
     // file untouched.
     if (ctx.table && ctx.table->holds_rows(1, ctx.games.data(), ctx.games.size())) {
@@ -122,7 +126,7 @@ void refill_table_from_list(Context& ctx) {
     GameTable::Batch batch(ctx.table);
     if (ctx.table) ctx.table->empty_table();
     ctx.lastUniqueNumber = 0;
-    fill_table_from_list(ctx);
+    store_sorted_list(ctx);
 }
 
 }  // namespace tav

@@ -11,6 +11,7 @@
 #include "catalogue/list_files.h"
 #include "frontend/frontend.h"
 #include "game_scan_fixtures.h"
+#include "maintenance/game_data_import.h"
 
 namespace tav {
 namespace {
@@ -140,6 +141,24 @@ TEST_F(Rebuild, RefreshThatFindsNothingNewLeavesTheTableFileAlone) {
     ASSERT_EQ(table_romnames(), names);
     EXPECT_EQ(table->row_at(1).game.thefilesize.get(), 4);
     EXPECT_EQ(table->row_at(3).uniquenumber, 4);
+}
+
+// Two files of one emulator whose names differ only in their extension
+// share a name for the imports: a value goes to the first in the table's
+// order, whatever order the folders were read in.
+TEST_F(Rebuild, AnImportedValueForANameTwoFilesShareGoesToTheFirstInTheTablesOrder) {
+    folder.write("EMUS/GENS/gens.exe", "x");
+    folder.write("GENS/A/Sonic.zip", "x");
+    folder.write("GENS/B/sonic.bin", "x");
+    ctx->registry.emurecarray = {test::make_emulator("Gens", "EMUS/GENS/", "GENS.EXE")
+                                     .games({"GENS/A/", "GENS/B/"}, "*.zip;*.bin")};
+    folder.write("TAVCFG/Additional_NonMame_Info.dat",
+                 test::crlf({"[emulator=gens.exe]", "[Genre]", "sonic=Platform"}));
+    Frontend real{*ctx, host, game_data_import()};
+    real.catalogue_refresh(false);
+    ASSERT_EQ(table_romnames(), (std::vector<std::string>{"sonic.bin", "Sonic.zip"}));
+    EXPECT_EQ(table->row_at(0).game.Genre.str(), "Platform");
+    EXPECT_EQ(table->row_at(1).game.Genre.str(), "");
 }
 
 TEST_F(Rebuild, RescanOfACatalogueWithGamesDoesNotImportAgain) {
