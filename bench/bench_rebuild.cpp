@@ -15,9 +15,11 @@
 // Cases: 30,000 MAME zips named like sets of the built-in list (their
 // descriptions come from it); the same plus 20,000 files of another
 // emulator; another emulator alone with 10,000 and 100,000 files. A Refresh
-// that finds what the table holds leaves the table as it is; with
-// `changed` = 1 the last game's file changes size before each iteration, so
-// the table is compared, emptied and written again.
+// that finds what the table holds leaves the table as it is. With
+// `changed` = 1 the last game's file changes size before each iteration:
+// the table is compared to its end and that row written again. With
+// `changed` = 2 a game comes or goes before each iteration, the most a
+// Refresh does: the table is emptied and written again.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -120,12 +122,12 @@ double median(std::vector<double> v) {
 }
 
 // range(0): MAME zips (0 or 30,000); range(1): files of the other emulator;
-// range(2): whether a game changes between iterations.
+// range(2): 0 nothing changes between iterations, 1 a game's file, 2 the games.
 void BM_CatalogueRebuild(benchmark::State& state) {
     Fixture& f = fixture();
     const bool mame = state.range(0) > 0;
     const int others = static_cast<int>(state.range(1));
-    const bool changed = state.range(2) > 0;
+    const auto changed = state.range(2);
     NullDialogs dialogs;
     NullProgress progress;
     Context ctx(f.program, dialogs, progress);
@@ -158,17 +160,29 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     // The game the table holds last: a change there is found last.
     const GameRow& last = ctx.games.back();
     const std::string lastFile = f.program + last.therompath.str() + last.romname.str();
+    // A game that comes and goes: a set of the built-in list no folder
+    // holds, or one more file of the other emulator.
+    const std::string comingFile =
+        mame ? f.rom_folder(0) +
+                   std::string(builtin_mame_games()[kRomFolders * kZipsPerFolder].setname) + ".zip"
+             : f.other_folder(others) + "Game number added (Europe).bin";
+    std::remove(comingFile.c_str());
     int iteration = 0;
     using Clock = std::chrono::steady_clock;
     std::vector<double> rebuilds, listings, rebuildsCpu, listingsCpu, saves;
     for (auto _ : state) {
-        if (changed) {
+        if (changed == 1) {
             // 0 or 2 KB: the size shown changes.
             std::FILE* file = std::fopen(lastFile.c_str(), "wb");
             if (file) {
                 if (++iteration % 2) std::fwrite(std::string(2048, 'x').data(), 1, 2048, file);
                 std::fclose(file);
             }
+        } else if (changed == 2) {
+            if (++iteration % 2)
+                touch(comingFile);
+            else
+                std::remove(comingFile.c_str());
         }
         const double c0 = process_cpu_seconds();
         const auto t0 = Clock::now();
@@ -200,16 +214,20 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     state.counters["us_per_game"] = games > 0 ? r * 1e6 / games : 0;
     state.counters["list_save_ms"] = median(saves) * 1e3;
     close_game_table(ctx, table);
+    std::remove(comingFile.c_str());
 }
 BENCHMARK(BM_CatalogueRebuild)
     ->ArgNames({"mame", "others", "changed"})
     ->Args({30000, 0, 0})
     ->Args({30000, 0, 1})
+    ->Args({30000, 0, 2})
     ->Args({30000, 20000, 0})
     ->Args({30000, 20000, 1})
+    ->Args({30000, 20000, 2})
     ->Args({0, 10000, 0})
     ->Args({0, 100000, 0})
     ->Args({0, 100000, 1})
+    ->Args({0, 100000, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);

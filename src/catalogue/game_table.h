@@ -47,6 +47,11 @@ public:
     // `firstUnique` + 1, ... in the order of the stored rows, every field as
     // `insert_rows` would store it. False on any doubt.
     bool holds_rows(int firstUnique, const GameRow* rows, std::size_t count) const;
+    // Makes the table hold exactly these rows, as holds_rows checks them, by
+    // writing again only the stored rows that differ, when at most `most`
+    // do and every stored row keeps its number. False when that cannot be
+    // done: the rows written so far are then to be replaced by a fill.
+    bool update_to_rows(int firstUnique, const GameRow* rows, std::size_t count, std::size_t most);
     // Removes every row.
     void empty_table();
 

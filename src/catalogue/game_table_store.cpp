@@ -930,16 +930,15 @@ bool column_is_text(sqlite3_stmt* st, int col, std::string_view text) {
     return size == text.size() && (size == 0 || std::memcmp(bytes, text.data(), size) == 0);
 }
 
-// The stored row at the statement's columns 0 .. 21 against what `insert`
-// binds for `g` under `unique`.
 bool column_is_integer(sqlite3_stmt* st, int col, std::int64_t number) {
     sqlite3_value* v = sqlite3_column_value(st, col);
     return sqlite3_value_type(v) == SQLITE_INTEGER && sqlite3_value_int64(v) == number;
 }
 
-bool row_is(sqlite3_stmt* st, int unique, const GameRow& g, StoredDate& date) {
-    if (!column_is_integer(st, 0, unique) || !column_is_integer(st, kEmurecnoColumn, g.emurecno))
-        return false;
+// The fields after uniquenumber of the stored row at the statement's columns
+// 0 .. 20 against what `insert` binds for `g`.
+bool fields_are(sqlite3_stmt* st, const GameRow& g, StoredDate& date) {
+    if (!column_is_integer(st, kEmurecnoColumn, g.emurecno)) return false;
     sqlite3_value* size = sqlite3_column_value(st, kFilesizeColumn);
     const int sizeType = sqlite3_value_type(size);
     if ((sizeType != SQLITE_FLOAT && sizeType != SQLITE_INTEGER) ||
@@ -952,22 +951,62 @@ bool row_is(sqlite3_stmt* st, int unique, const GameRow& g, StoredDate& date) {
 
 }  // namespace
 
-bool GameTable::holds_rows(int firstUnique, const GameRow* rows, std::size_t count) const {
-    if (!d_->db || d_->damaged || static_cast<std::size_t>(row_count()) != count) return false;
+std::optional<std::vector<std::pair<sqlite3_int64, std::size_t>>> GameTable::Impl::differing_rows(
+    int firstUnique, const GameRow* rows, std::size_t count, std::size_t most) const {
+    if (!db || damaged) return std::nullopt;
+    // The rowid comes after the 21 columns, which keep their numbers.
     sqlite3_stmt* st =
-        d_->prepare("SELECT " + column_list() + " FROM " + kTableName + " ORDER BY rowid");
-    if (!st) return false;
+        prepare("SELECT " + column_list() + ", rowid FROM " + kTableName + " ORDER BY rowid");
+    if (!st) return std::nullopt;
+    std::vector<std::pair<sqlite3_int64, std::size_t>> differing;
     StoredDate date;
     std::size_t i = 0;
     int rc;
-    bool same = true;
-    while (same && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        same = i < count && row_is(st, firstUnique + static_cast<int>(i), rows[i], date);
+    bool usable = true;
+    while (usable && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // A row with another number, or one too many, shifts the order.
+        if (i >= count || !column_is_integer(st, 0, firstUnique + static_cast<int>(i))) {
+            usable = false;
+        } else if (!fields_are(st, rows[i], date)) {
+            differing.emplace_back(sqlite3_column_int64(st, table_sql::kFieldCount), i);
+            usable = differing.size() <= most;
+        }
         ++i;
     }
-    if (same) same = d_->note(rc) == SQLITE_DONE && i == count;
+    if (usable) usable = note(rc) == SQLITE_DONE && i == count;
     sqlite3_finalize(st);
-    return same;
+    if (!usable) return std::nullopt;
+    return differing;
+}
+
+bool GameTable::holds_rows(int firstUnique, const GameRow* rows, std::size_t count) const {
+    if (static_cast<std::size_t>(row_count()) != count) return false;
+    const auto differing = d_->differing_rows(firstUnique, rows, count, 0);
+    return differing && differing->empty();
+}
+
+bool GameTable::update_to_rows(int firstUnique, const GameRow* rows, std::size_t count,
+                               std::size_t most) {
+    if (static_cast<std::size_t>(row_count()) != count) return false;
+    const auto differing = d_->differing_rows(firstUnique, rows, count, most);
+    if (!differing) return false;
+    if (differing->empty()) return true;
+    sqlite3_stmt* st = d_->updateStmt;
+    if (!st) return false;
+    Batch batch(this);
+    StoredDate date;
+    bool ok = true;
+    for (const auto& [rowid, i] : *differing) {
+        sqlite3_bind_int64(st, 1, rowid);
+        bind_game(st, rows[i], date);
+        ok = d_->note(sqlite3_step(st)) == SQLITE_DONE && sqlite3_changes(d_->db) > 0;
+        sqlite3_reset(st);
+        if (!ok) break;
+    }
+    sqlite3_clear_bindings(st);
+    // The numbers stay, so does the order.
+    d_->changed(true);
+    return ok;
 }
 
 }  // namespace tav

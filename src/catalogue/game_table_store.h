@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -155,6 +156,12 @@ struct GameTable::Impl {
     ~Impl() { close(); }
 
     void finalize_statements();
+    // The stored rows, in rowid order, against `rows` numbered firstUnique,
+    // firstUnique + 1, ...: the rowid and list index of each row whose
+    // fields differ, up to `most` of them. Nothing when a row has another
+    // number, the counts differ, there are more, or the read fails.
+    std::optional<std::vector<std::pair<sqlite3_int64, std::size_t>>> differing_rows(
+        int firstUnique, const GameRow* rows, std::size_t count, std::size_t most) const;
     // Commits what is pending and closes the connection.
     void close();
     int exec(const std::string& sql) const;

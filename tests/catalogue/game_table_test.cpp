@@ -733,6 +733,11 @@ TEST_F(GameTableTest, HoldsRowsOnlyWhenEveryStoredFieldMatches) {
         std::vector<GameRow> changed = rows;
         change(changed[7]);
         EXPECT_FALSE(table->holds_rows(1, changed.data(), changed.size())) << field;
+        // Written again, the row holds the change, and then the old value.
+        EXPECT_TRUE(table->update_to_rows(1, changed.data(), changed.size(), 1)) << field;
+        EXPECT_TRUE(table->holds_rows(1, changed.data(), changed.size())) << field;
+        EXPECT_TRUE(table->update_to_rows(1, rows.data(), rows.size(), 1)) << field;
+        EXPECT_TRUE(table->holds_rows(1, rows.data(), rows.size())) << field;
     }
 
     // An unreadable date is stored as the table's own date for it: the
@@ -743,6 +748,46 @@ TEST_F(GameTableTest, HoldsRowsOnlyWhenEveryStoredFieldMatches) {
     ctx->lastUniqueNumber = 0;
     fill_table_from_list(*ctx);
     EXPECT_TRUE(table->holds_rows(1, ctx->games.data(), ctx->games.size()));
+}
+
+// A Refresh that finds a few files changed writes only their rows; one
+// that cannot keep every row's number changes nothing and leaves the fill
+// to its caller.
+TEST_F(GameTableTest, UpdatingToRowsWritesTheFewThatDifferOrNothing) {
+    open();
+    for (int i = 0; i < 20; ++i) ctx->games.push_back(sample_game(i, "MAME"));
+    fill_table_from_list(*ctx);
+    const std::vector<GameRow> rows = ctx->games;
+    const std::uint64_t before = table->generation();
+    EXPECT_TRUE(table->update_to_rows(1, rows.data(), rows.size(), 0));
+    EXPECT_EQ(table->generation(), before);  // nothing was written
+
+    std::vector<GameRow> changed = rows;
+    changed[0].thefilesize = 99;
+    changed[19].romdesc = "Last";
+    const std::vector<GameRow> shorter(rows.begin(), rows.end() - 1);
+    const struct {
+        const char* name;
+        int firstUnique;
+        const std::vector<GameRow>& rows;
+        std::size_t most;
+    } refused[] = {
+        {"more rows differ than allowed", 1, changed, 1},
+        {"every row would take another number", 2, rows, 20},
+        {"a row less", 1, shorter, 20},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(table->update_to_rows(c.firstUnique, c.rows.data(), c.rows.size(), c.most))
+            << c.name;
+        EXPECT_TRUE(table->holds_rows(1, rows.data(), rows.size())) << c.name;
+    }
+
+    EXPECT_TRUE(table->update_to_rows(1, changed.data(), changed.size(), 2));
+    EXPECT_TRUE(table->holds_rows(1, changed.data(), changed.size()));
+    EXPECT_EQ(table->row_at(0).game.thefilesize.get(), 99);
+    EXPECT_EQ(table->row_at(19).game.romdesc.str(), "Last");
+    EXPECT_EQ(table->row_at(19).uniquenumber, 20);
+    EXPECT_NE(table->generation(), before);
 }
 
 // The sort order against a plain stable sort of the folded keys, on names
