@@ -67,6 +67,29 @@ void TextColumn::push_back(std::string_view text) {
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
 
+std::vector<std::uint8_t> TextColumn::rows_containing(std::string_view needle) const {
+    const std::size_t count = size();
+    std::vector<std::uint8_t> found(count, needle.empty() ? 1 : 0);
+    if (needle.empty()) return found;
+    const std::string_view all = bytes_;
+    std::size_t row = 0;
+    std::size_t from = 0;
+    while (row < count) {
+        const std::size_t at = all.find(needle, from);
+        if (at == std::string_view::npos) break;
+        // The text the match starts in; matches come in block order.
+        while (starts_[row + 1] <= at) ++row;
+        if (at + needle.size() <= starts_[row + 1]) {
+            found[row] = 1;
+            from = starts_[row + 1];  // one match is enough
+            ++row;
+        } else {
+            from = at + 1;  // it ran into the next text
+        }
+    }
+    return found;
+}
+
 void TextColumn::shrink_to_fit() {
     bytes_.shrink_to_fit();
     starts_.shrink_to_fit();
@@ -81,15 +104,20 @@ ColumnValues read_column_values(const GameTable& table, GameField field, bool ra
     v.numeric = type != FieldType::Text;
 
     // Straight from the table into the column: no text of its own per row.
+    // A number field's numbers come with its texts, from the same read.
     v.folded.reserve(static_cast<std::size_t>(table.row_count()), 0);
-    table.for_each_column_text(field, [&](std::string_view t) { v.folded.push_back(t); });
+    const auto push = [&](std::string_view t) { v.folded.push_back(t); };
+    std::vector<double> numbers;
+    if (v.numeric)
+        numbers = table.for_each_column_text_and_number(field, push);
+    else
+        table.for_each_column_text(field, push);
     v.folded.shrink_to_fit();
     const std::size_t n = v.folded.size();
 
     if (v.numeric) {
         v.ascending.resize(n);
         std::iota(v.ascending.begin(), v.ascending.end(), 0);
-        std::vector<double> numbers = table.column_numbers(field);
         numbers.resize(n);
         for (double& d : numbers)
             if (std::isnan(d)) d = 0;  // keeps the order strict

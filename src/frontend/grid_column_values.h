@@ -30,6 +30,10 @@ public:
         return {bytes_.data() + starts_[i], starts_[i + 1] - starts_[i]};
     }
     std::size_t size() const { return starts_.size() - 1; }
+    // 1 for each text that holds `needle`, 0 for the others. The texts are
+    // searched as one block, so those without the needle's first byte cost
+    // nothing of their own.
+    std::vector<std::uint8_t> rows_containing(std::string_view needle) const;
 
 private:
     std::string bytes_;

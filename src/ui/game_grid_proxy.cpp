@@ -171,11 +171,9 @@ void GameGridProxy::rebuild() {
         if (!usable(filterValues)) {
             if (filterMatchesNothing_) order.clear();
         } else {
-            const std::string_view needle = foldedFilter_;
-            const TextColumn& texts = filterValues->folded;
-            std::erase_if(order, [&](int p) {
-                return texts[static_cast<std::size_t>(p)].find(needle) == std::string_view::npos;
-            });
+            const std::vector<std::uint8_t> shown =
+                filterValues->folded.rows_containing(foldedFilter_);
+            std::erase_if(order, [&](int p) { return !shown[static_cast<std::size_t>(p)]; });
         }
     }
 
