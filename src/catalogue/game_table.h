@@ -94,6 +94,10 @@ public:
     // keeping them all; each text lives until `each` returns.
     void for_each_column_text(GameField field,
                               const std::function<void(std::string_view)>& each) const;
+    // Both at once, with one read of the table: the texts handed to `each`,
+    // the numbers of column_numbers given back.
+    std::vector<double> for_each_column_text_and_number(
+        GameField field, const std::function<void(std::string_view)>& each) const;
     // Grows each time the rows change; models compare it to know when to reset.
     std::uint64_t generation() const;
     // Called after each change (once per batch).

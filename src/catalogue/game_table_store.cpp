@@ -695,56 +695,79 @@ std::vector<std::string> GameTable::column_texts(GameField field) const {
     return texts;
 }
 
-void GameTable::for_each_column_text(GameField field,
-                                     const std::function<void(std::string_view)>& each) const {
-    const auto count = static_cast<std::size_t>(row_count());
-    d_->prepare_rowid_map();
+namespace {
+
+// A field of a read row as column_numbers gives it.
+double field_number(const TableRow& row, GameField field) {
+    switch (game_field_info(field).type) {
+        case FieldType::Integer:
+            return field == GameField::uniquenumber ? row.uniquenumber : row.game.emurecno.get();
+        case FieldType::Real:
+            return row.game.thefilesize.get();
+        case FieldType::Date:
+            return date_serial(date_from_row_text(row.game.date.view()));
+        case FieldType::Text:
+            break;
+    }
+    return text_to_real(tav::field_text(row, field));
+}
+
+}  // namespace
+
+void GameTable::Impl::texts_and_numbers(GameField field,
+                                        const std::function<void(std::string_view)>& each,
+                                        std::vector<double>* numbers) const {
+    const auto count = static_cast<std::size_t>(order.size());
+    if (numbers) numbers->assign(count, 0);
+    const bool known = field != GameField::Count;
+    prepare_rowid_map();
     TableRow scratch;
     std::string spare;
-    if (!d_->positionsFollowRowids) {
+    if (!positionsFollowRowids) {
         // The scan meets the positions out of order: they are collected first.
         std::vector<std::string> texts(count);
-        d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+        scan_column(field, [&](int position, sqlite3_stmt* st) {
             read_field(st, 1, field, scratch);
-            texts[static_cast<std::size_t>(position)] = shown_text(scratch, field, spare);
+            const auto p = static_cast<std::size_t>(position);
+            texts[p] = shown_text(scratch, field, spare);
+            if (numbers && known) (*numbers)[p] = field_number(scratch, field);
         });
         for (const std::string& t : texts) each(t);
         return;
     }
     // Rows the scan does not meet (none, unless the file is damaged) read blank.
     std::size_t next = 0;
-    d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
+    scan_column(field, [&](int position, sqlite3_stmt* st) {
         for (; next < static_cast<std::size_t>(position); ++next) each({});
         read_field(st, 1, field, scratch);
         each(shown_text(scratch, field, spare));
+        if (numbers && known) (*numbers)[next] = field_number(scratch, field);
         ++next;
     });
     for (; next < count; ++next) each({});
 }
 
+void GameTable::for_each_column_text(GameField field,
+                                     const std::function<void(std::string_view)>& each) const {
+    d_->ensure_order();
+    d_->texts_and_numbers(field, each, nullptr);
+}
+
+std::vector<double> GameTable::for_each_column_text_and_number(
+    GameField field, const std::function<void(std::string_view)>& each) const {
+    d_->ensure_order();
+    std::vector<double> numbers;
+    d_->texts_and_numbers(field, each, &numbers);
+    return numbers;
+}
+
 std::vector<double> GameTable::column_numbers(GameField field) const {
     std::vector<double> numbers(static_cast<std::size_t>(row_count()));
     if (field == GameField::Count) return numbers;
-    const FieldType type = game_field_info(field).type;
     TableRow scratch;
     d_->scan_column(field, [&](int position, sqlite3_stmt* st) {
         read_field(st, 1, field, scratch);
-        double& out = numbers[static_cast<std::size_t>(position)];
-        switch (type) {
-            case FieldType::Integer:
-                out = field == GameField::uniquenumber ? scratch.uniquenumber
-                                                       : scratch.game.emurecno.get();
-                break;
-            case FieldType::Real:
-                out = scratch.game.thefilesize.get();
-                break;
-            case FieldType::Date:
-                out = date_serial(date_from_row_text(scratch.game.date.view()));
-                break;
-            case FieldType::Text:
-                out = text_to_real(tav::field_text(scratch, field));
-                break;
-        }
+        numbers[static_cast<std::size_t>(position)] = field_number(scratch, field);
     });
     return numbers;
 }

@@ -156,6 +156,10 @@ struct GameTable::Impl {
     ~Impl() { close(); }
 
     void finalize_statements();
+    // The shown texts of one field in position order to `each`, and its
+    // numbers into `numbers` when given, from one read of the column.
+    void texts_and_numbers(GameField field, const std::function<void(std::string_view)>& each,
+                           std::vector<double>* numbers) const;
     // The stored rows, in rowid order, against `rows` numbered firstUnique,
     // firstUnique + 1, ...: the rowid and list index of each row whose
     // fields differ, up to `most` of them. Nothing when a row has another

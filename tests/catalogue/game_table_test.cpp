@@ -538,6 +538,12 @@ TEST_F(GameTableTest, ColumnReadsGiveEveryRowInPositionOrderAsTheRowsShowIt) {
         const auto numbers = table->column_numbers(field);
         ASSERT_EQ(texts.size(), 5u);
         ASSERT_EQ(numbers.size(), 5u);
+        // Both from one read give the same.
+        std::vector<std::string> together;
+        EXPECT_EQ(table->for_each_column_text_and_number(
+                      field, [&](std::string_view t) { together.emplace_back(t); }),
+                  numbers);
+        EXPECT_EQ(together, texts);
         for (int i = 0; i < 5; ++i) {
             const TableRow row = table->row_at(i);
             EXPECT_EQ(texts[static_cast<std::size_t>(i)], field_text(row, field)) << "row " << i;
@@ -623,6 +629,14 @@ TEST_F(GameTableTest, ColumnReadsOfAnEmptyTableOrNoFieldGiveNothingToRead) {
     add({{"MAME", "a.zip"}, {"MAME", "b.zip"}});
     EXPECT_EQ(table->column_texts(GameField::Count), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(table->column_numbers(GameField::Count), (std::vector<double>{0, 0}));
+    // Filled in order, the rows' positions follow the file's own order.
+    for (const GameField field : {GameField::Count, GameField::romname, GameField::thefilesize}) {
+        std::vector<std::string> texts;
+        EXPECT_EQ(table->for_each_column_text_and_number(
+                      field, [&](std::string_view t) { texts.emplace_back(t); }),
+                  table->column_numbers(field));
+        EXPECT_EQ(texts, table->column_texts(field));
+    }
     // A later change is seen by the next read.
     insert_row(*ctx, sample_game(3, "MAME", "c.zip"));
     EXPECT_EQ(table->column_texts(GameField::romname),
