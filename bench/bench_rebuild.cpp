@@ -1,9 +1,10 @@
 // The whole catalogue rebuild from scratch, as a Refresh of a fresh start
-// runs it: the game list empty, the discovery, the automatic imports of the
-// shipped data files and the sorted fill of the on-disk table. Nothing of
-// the game list is kept in memory between iterations. The window saves the
-// two list files only when it closes; `tavrin-cli rescan` saves them at
-// once: `list_save_ms` times that save apart.
+// runs it: the game list emptied, the discovery, the automatic imports of
+// the shipped data files and the sorted fill of the on-disk table. Nothing
+// of the game list is kept between iterations but its room in memory, as
+// a Refresh finds the list loaded at start or by the Refresh before. The
+// window saves the two list files only when it closes; `tavrin-cli rescan`
+// saves them at once: `list_save_ms` times that save apart.
 //
 // Each iteration also times a plain C `readdir` + `fstatat` of the same
 // folders (the least any rebuild must do), so every row prints its own

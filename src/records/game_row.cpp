@@ -14,8 +14,10 @@ GameRow& append_game(std::vector<GameRow>& games) {
 }
 
 void reset_game_list(std::vector<GameRow>& games) {
+    // The room of the list before is kept: a Refresh mostly finds as many
+    // games again, and memory in use already is quicker to fill than new.
+    // The rebuild's end cuts it to the count.
     games.clear();
-    games.shrink_to_fit();
     games.reserve(kGameListStep);
 }
 

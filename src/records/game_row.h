@@ -143,7 +143,7 @@ inline constexpr std::size_t kGameListStep = 2000;
 // 2000 entries (at least half again each time, so a long list is not copied
 // over and over).
 GameRow& append_game(std::vector<GameRow>& games);
-// Empties the list and gives it the capacity of one step, as a rebuild starts.
+// Empties the list, keeping its capacity, at least one step, as a rebuild starts.
 void reset_game_list(std::vector<GameRow>& games);
 // Cuts the capacity to the count, as a rebuild ends.
 void cut_game_list(std::vector<GameRow>& games);
