@@ -4,6 +4,7 @@
 
 #include "catalogue/game_table.h"
 #include "core/context.h"
+#include "core/text.h"
 
 namespace tav {
 
@@ -25,12 +26,6 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
         std::uint32_t size;
         std::uint32_t index;
     };
-    const auto head_of = [](std::string_view key, std::size_t from) {
-        std::uint64_t h = 0;
-        for (std::size_t i = from; i < from + 8; ++i)
-            h = h << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-        return h;
-    };
     std::string text;
     std::size_t total = 0;
     for (const GameRow& g : games) total += g.emuname.size() + g.romname.size() + 1;
@@ -44,7 +39,7 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
                 text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         text += '\x01';
         const std::string_view key = std::string_view(text).substr(offset);
-        keys.push_back({{head_of(key, 0), head_of(key, 8)},
+        keys.push_back({{ordered_prefix(key, 0), ordered_prefix(key, 8)},
                         offset,
                         static_cast<std::uint32_t>(key.size()),
                         static_cast<std::uint32_t>(i)});

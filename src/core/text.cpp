@@ -39,6 +39,13 @@ std::string upper(std::string_view s) {
     return out;
 }
 
+std::uint64_t ordered_prefix(std::string_view s, std::size_t from) {
+    std::uint64_t k = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        k = k << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+    return k;
+}
+
 bool equals_ignore_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -18,6 +18,10 @@ std::string_view trimmed(std::string_view s);
 std::string upper(std::string_view s);  // ASCII upper case
 bool equals_ignore_case(std::string_view a, std::string_view b);
 
+// Bytes `from` .. `from` + 7 of `s` as one number (zeros past its end) that
+// orders as the bytes do, so most comparisons of a sort are of integers.
+std::uint64_t ordered_prefix(std::string_view s, std::size_t from = 0);
+
 // Replaces every space by "0" ("05" from number_to_text(5, 2)).
 std::string zero_fill(std::string_view s);
 // Decimal, right-aligned in at least `width` characters; width 0 gives the plain number.

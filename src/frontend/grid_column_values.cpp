@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/text.h"
+
 namespace tav {
 
 namespace {
@@ -32,15 +34,6 @@ void rank_in_order(ColumnValues& v, Same&& same) {
         v.rank[static_cast<std::size_t>(v.ascending[i])] = rank;
     }
     v.distinct = v.ascending.empty() ? 0 : rank + 1;
-}
-
-// The first eight bytes as one number, so most comparisons of a sort are
-// one of integers.
-std::uint64_t prefix_key(std::string_view s) {
-    std::uint64_t k = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        k = k << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
-    return k;
 }
 
 }  // namespace
@@ -149,7 +142,7 @@ void rank_values(ColumnValues& v) {
     };
     std::vector<Key> keys(n);
     for (std::size_t i = 0; i < n; ++i)
-        keys[i] = {prefix_key(v.folded[i]), static_cast<std::int32_t>(i)};
+        keys[i] = {ordered_prefix(v.folded[i]), static_cast<std::int32_t>(i)};
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         const int c = v.folded[static_cast<std::size_t>(a.position)].compare(
