@@ -437,6 +437,28 @@ void GameTable::Impl::ensure_order() const {
     orderDirty = false;
 }
 
+void GameTable::Impl::append_to_order(std::int64_t firstUnique, sqlite3_int64 firstRowid,
+                                      int rows) {
+    if (orderDirty) return;
+    // A new row takes the largest rowid plus one: the rows of one statement
+    // follow each other from the one after the order's last, unless some
+    // other row holds a larger rowid. Anything but such a plain append
+    // leaves the order to be read again.
+    // At the largest rowid SQLite picks new ones at random.
+    const bool last = !order.empty();
+    const RowOrder::Key back = last ? order[order.size() - 1] : RowOrder::Key{0, 0};
+    if (damaged || back.second == std::numeric_limits<sqlite3_int64>::max() ||
+        firstRowid != back.second + 1 || (last && back.first > firstUnique)) {
+        orderDirty = true;
+        return;
+    }
+    for (int r = 0; r < rows; ++r) order.push_back({firstUnique + r, firstRowid + r});
+    // Rows appended keep positions following rowids, but not a map made of
+    // an order where they did not.
+    byRowid.clear();
+    rowidMapReady = false;
+}
+
 int GameTable::Impl::position_of(std::int64_t unique, sqlite3_int64 rowid) const {
     ensure_order();
     return order.find({unique, rowid});
@@ -535,7 +557,8 @@ bool GameTable::insert(int uniquenumber, const GameRow& row) {
     d_->hasCurrent = true;
     d_->currentUnique = uniquenumber;
     d_->currentRowid = sqlite3_last_insert_rowid(d_->db);
-    d_->changed();
+    d_->append_to_order(uniquenumber, d_->currentRowid, 1);
+    d_->changed(true);
     return true;
 }
 
@@ -567,7 +590,9 @@ bool GameTable::insert_rows(int firstUnique, const GameRow* rows, std::size_t co
                 d_->hasCurrent = true;
                 d_->currentUnique = firstUnique + static_cast<int>(done) + kRowsPerInsert - 1;
                 d_->currentRowid = sqlite3_last_insert_rowid(d_->db);
-                d_->changed();
+                d_->append_to_order(firstUnique + static_cast<int>(done),
+                                    d_->currentRowid - (kRowsPerInsert - 1), kRowsPerInsert);
+                d_->changed(true);
             } else {
                 // A failing statement stores none of its rows: each is tried
                 // alone, so only the one at fault is left out.
@@ -586,9 +611,16 @@ bool GameTable::insert_rows(int firstUnique, const GameRow* rows, std::size_t co
 }
 
 void GameTable::empty_table() {
-    d_->exec("DELETE FROM " + std::string(kTableName));
+    const bool emptied = d_->exec("DELETE FROM " + std::string(kTableName)) == SQLITE_OK;
     d_->hasCurrent = false;
-    d_->changed();
+    if (emptied && !d_->damaged) {
+        // Known to be empty: a fill after it keeps the order as it goes.
+        d_->order.clear();
+        d_->byRowid.clear();
+        d_->rowidMapReady = false;
+        d_->orderDirty = false;
+    }
+    d_->changed(emptied);
 }
 
 void GameTable::begin_batch() {
@@ -605,11 +637,14 @@ void GameTable::end_batch() {
     if (!d_->db || d_->batchDepth == 0) return;
     if (--d_->batchDepth > 0) return;
     // A failed statement may already have rolled the transaction back.
-    if (!sqlite3_get_autocommit(d_->db) && d_->exec("COMMIT") != SQLITE_OK) d_->exec("ROLLBACK");
+    const bool open = !sqlite3_get_autocommit(d_->db);
+    const bool committed = open && d_->exec("COMMIT") == SQLITE_OK;
+    if (open && !committed) d_->exec("ROLLBACK");
     d_->exec(std::string("PRAGMA cache_size = ") + table_sql::kReadCacheSize);
     if (d_->batchChanged) {
         d_->batchChanged = false;
-        d_->orderDirty = true;
+        // The order kept through the batch holds only for changes that stayed.
+        if (!committed) d_->orderDirty = true;
         ++d_->generation;
         if (d_->listener) d_->listener();
     }

@@ -178,6 +178,10 @@ struct GameTable::Impl {
     // `orderKept`: the caller has brought the index order up to date itself.
     void changed(bool orderKept = false);
     void ensure_order() const;
+    // Adds `rows` rows numbered firstUnique.. with rowids firstRowid.. to the
+    // order when they come after its last key as SQLite numbers new rows;
+    // else marks the order for reading again.
+    void append_to_order(std::int64_t firstUnique, sqlite3_int64 firstRowid, int rows);
     int position_of(std::int64_t unique, sqlite3_int64 rowid) const;
     // Hands each value of one field, with its row's position, to `each`.
     template <typename Each>

@@ -709,6 +709,79 @@ TEST_F(GameTableTest, SortedFillOfManyRowsKeepsEveryFieldAndNumbersOn) {
     EXPECT_EQ(table->current_position(), 0);
 }
 
+// Rows added at the end are placed in the order as SQLite numbers them,
+// without reading the order back; wherever that does not hold the order is
+// read again. Either way the positions must be those a fresh open reads.
+TEST_F(GameTableTest, RowsAddedAtTheEndTakeThePositionsTheFileGivesThem) {
+    struct Case {
+        const char* name;
+        std::vector<int> before;  // numbers of rows inserted one by one first
+        const char* sql;          // run on the closed file, then reopened
+        bool empty;               // emptied in the batch before the fill
+        int first;                // number of the first of 20 filled rows
+    };
+    const Case cases[] = {
+        {"an emptied table", {1, 2, 3}, nullptr, true, 1},
+        {"after rows in order", {1, 2, 3}, nullptr, false, 4},
+        {"after rows whose rowids run against their numbers", {5, 2}, nullptr, false, 6},
+        {"after rows partly out of rowid order", {2, 1, 3}, nullptr, false, 4},
+        {"numbers below the last row's", {30}, nullptr, false, 1},
+        {"numbers equal to the last row's", {1, 2}, nullptr, false, 2},
+        {"a larger rowid held by an earlier row",
+         {1, 2, 3},
+         "UPDATE GAMESTBL2 SET rowid = 6000000000 WHERE uniquenumber = 2",
+         false,
+         4},
+        {"an empty table whose rows were deleted by another program",
+         {1, 2, 3},
+         "DELETE FROM GAMESTBL2",
+         false,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dat());
+        open();
+        for (int unique : c.before)
+            ASSERT_TRUE(table->insert(
+                unique, sample_game(unique, "MAME", "before" + std::to_string(unique))));
+        if (c.sql) {
+            close();
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(dat().c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            open();
+            ASSERT_EQ(table->row_count(), c.sql[0] == 'D' ? 0 : 3);
+        }
+        // A column read maps rowids to positions, which the fill must renew.
+        table->column_texts(GameField::romname);
+        std::vector<GameRow> rows;
+        for (int i = 0; i < 20; ++i)
+            rows.push_back(sample_game(i, "MAME", "fill" + std::to_string(i)));
+        {
+            GameTable::Batch batch(table.get());
+            if (c.empty) table->empty_table();
+            ASSERT_TRUE(table->insert_rows(c.first, rows.data(), rows.size()));
+        }
+        // The last filled row is current; the single ones after the 16 come last.
+        const std::vector<std::string> seen = romnames();
+        std::vector<int> numbers;
+        for (int i = 0; i < table->row_count(); ++i)
+            numbers.push_back(table->row_at(i).uniquenumber);
+        EXPECT_EQ(table->column_texts(GameField::romname), seen);
+        close();
+        open();
+        EXPECT_EQ(romnames(), seen);
+        std::vector<int> reread;
+        for (int i = 0; i < table->row_count(); ++i)
+            reread.push_back(table->row_at(i).uniquenumber);
+        EXPECT_EQ(reread, numbers);
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+        close();
+    }
+}
+
 // A rebuild keeps a table that already holds its list: every field, the
 // numbers and the count must match, or the table is written again.
 TEST_F(GameTableTest, HoldsRowsOnlyWhenEveryStoredFieldMatches) {
