@@ -16,11 +16,16 @@
 // Cases: 30,000 MAME zips named like sets of the built-in list (their
 // descriptions come from it); the same plus 20,000 files of another
 // emulator; another emulator alone with 10,000 and 100,000 files. A Refresh
-// that finds what the table holds leaves the table as it is. With
+// that finds what the table holds leaves the table as it is; it compares
+// with what the Refresh before left there, as a window's second Refresh
+// does (the first iteration after the fill reads the rows back). With
 // `changed` = 1 the last game's file changes size before each iteration:
 // the table is compared to its end and that row written again. With
 // `changed` = 2 a game comes or goes before each iteration, the most a
-// Refresh does: the table is emptied and written again.
+// Refresh does: the table is emptied and written again. With `reopened` = 1
+// the table is closed and opened again before each iteration (not timed),
+// as at a program start: the Refresh then has nothing to compare with but
+// the rows it reads back, as the first Refresh after a start.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -123,12 +128,14 @@ double median(std::vector<double> v) {
 }
 
 // range(0): MAME zips (0 or 30,000); range(1): files of the other emulator;
-// range(2): 0 nothing changes between iterations, 1 a game's file, 2 the games.
+// range(2): 0 nothing changes between iterations, 1 a game's file, 2 the games;
+// range(3): 1 the table opened again before each iteration.
 void BM_CatalogueRebuild(benchmark::State& state) {
     Fixture& f = fixture();
     const bool mame = state.range(0) > 0;
     const int others = static_cast<int>(state.range(1));
     const auto changed = state.range(2);
+    const bool reopened = state.range(3) != 0;
     NullDialogs dialogs;
     NullProgress progress;
     Context ctx(f.program, dialogs, progress);
@@ -185,6 +192,12 @@ void BM_CatalogueRebuild(benchmark::State& state) {
             else
                 std::remove(comingFile.c_str());
         }
+        if (reopened) {
+            close_game_table(ctx, table);
+            table = open_game_table(ctx);
+            // The window's grid shows the rows before any Refresh.
+            benchmark::DoNotOptimize(table->row_count());
+        }
         const double c0 = process_cpu_seconds();
         const auto t0 = Clock::now();
         rebuild();
@@ -218,17 +231,19 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     std::remove(comingFile.c_str());
 }
 BENCHMARK(BM_CatalogueRebuild)
-    ->ArgNames({"mame", "others", "changed"})
-    ->Args({30000, 0, 0})
-    ->Args({30000, 0, 1})
-    ->Args({30000, 0, 2})
-    ->Args({30000, 20000, 0})
-    ->Args({30000, 20000, 1})
-    ->Args({30000, 20000, 2})
-    ->Args({0, 10000, 0})
-    ->Args({0, 100000, 0})
-    ->Args({0, 100000, 1})
-    ->Args({0, 100000, 2})
+    ->ArgNames({"mame", "others", "changed", "reopened"})
+    ->Args({30000, 0, 0, 0})
+    ->Args({30000, 0, 1, 0})
+    ->Args({30000, 0, 0, 1})
+    ->Args({30000, 0, 1, 1})
+    ->Args({30000, 0, 2, 0})
+    ->Args({30000, 20000, 0, 0})
+    ->Args({30000, 20000, 1, 0})
+    ->Args({30000, 20000, 2, 0})
+    ->Args({0, 10000, 0, 0})
+    ->Args({0, 100000, 0, 0})
+    ->Args({0, 100000, 1, 0})
+    ->Args({0, 100000, 2, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);

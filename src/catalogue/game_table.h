@@ -51,6 +51,8 @@ public:
     // writing again only the stored rows that differ, when at most `most`
     // do and every stored row keeps its number. False when that cannot be
     // done: the rows written so far are then to be replaced by a fill.
+    // The rows it leaves are remembered as hashes: until the table changes
+    // any other way, the next call compares with those, not the file.
     bool update_to_rows(int firstUnique, const GameRow* rows, std::size_t count, std::size_t most);
     // Removes every row.
     void empty_table();

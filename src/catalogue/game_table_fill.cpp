@@ -111,9 +111,9 @@ void fill_table_from_list(Context& ctx) {
 }
 
 void refill_table_from_list(Context& ctx) {
-    // Reading the rows back costs a third of writing them. A table that
-    // holds them already is left untouched; one where a few differ, as when
-    // some files were replaced, has only those written again.
+    // Comparing costs far less than writing: a table that holds the rows
+    // already is left untouched; one where a few differ, as when some files
+    // were replaced, has only those written again.
     if (ctx.table &&
         ctx.table->update_to_rows(1, ctx.games.data(), ctx.games.size(), ctx.games.size() / 8)) {
         ctx.lastUniqueNumber = static_cast<int>(ctx.games.size());

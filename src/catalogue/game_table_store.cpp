@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include "core/text.h"
 
@@ -250,6 +252,76 @@ void bind_game(sqlite3_stmt* st, const GameRow& g, StoredDate& date, int at = 0)
     for (const auto& [column, text] : stored_texts(g, date)) bind_text(st, at + column + 1, text);
 }
 
+// One step of a row's hash: bijective (the finalizer of splitmix64), so a
+// chain of them tells apart any two rows that differ in one 8-byte word.
+std::uint64_t hash_step(std::uint64_t h, std::uint64_t word) {
+    std::uint64_t z = h ^ word;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// A hash of what `bind_game` stores for a row: its two numbers, then each
+// text's length and bytes.
+std::uint64_t stored_hash(const GameRow& g, StoredDate& date) {
+    std::uint64_t h = hash_step(
+        0, static_cast<std::uint32_t>(g.emurecno.get()) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(g.thefilesize.get())) << 32);
+    for (const auto& text : stored_texts(g, date)) {
+        const std::string_view t = text.second;
+        h = hash_step(h, t.size());
+        std::size_t i = 0;
+        for (; i + 8 <= t.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, t.data() + i, 8);
+            h = hash_step(h, word);
+        }
+        if (i < t.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, t.data() + i, t.size() - i);
+            h = hash_step(h, word);
+        }
+    }
+    return h;
+}
+
+// Runs `aside` on another thread while `here` runs on this one, both here
+// when there are few rows or no thread can be had. What `aside` throws is
+// thrown here once both have ended.
+void side_by_side(std::size_t rows, const std::function<void()>& aside,
+                  const std::function<void()>& here) {
+    // Below this a thread costs more than it saves.
+    constexpr std::size_t kShareFrom = 1024;
+    std::exception_ptr failed;
+    std::thread helper;
+    if (rows >= kShareFrom) {
+        try {
+            helper = std::thread([&] {
+                try {
+                    aside();
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (...) {
+            // No thread to be had.
+        }
+    }
+    // The helper is waited for even when this side fails.
+    std::exception_ptr hereFailed;
+    try {
+        here();
+    } catch (...) {
+        hereFailed = std::current_exception();
+    }
+    if (helper.joinable())
+        helper.join();
+    else if (!hereFailed)
+        aside();
+    if (hereFailed) std::rethrow_exception(hereFailed);
+    if (failed) std::rethrow_exception(failed);
+}
+
 // Rows to one statement of a fill: a statement's own start and end cost
 // about as much as a row, and 16 rows stay within SQLite's oldest limit
 // of 999 parameters.
@@ -410,6 +482,7 @@ bool GameTable::Impl::prepare_statements() {
 
 void GameTable::Impl::changed(bool orderKept) {
     ++generation;
+    rowHashesKnown = false;
     if (!orderKept) orderDirty = true;
     if (batchDepth > 0) {
         batchChanged = true;
@@ -643,8 +716,11 @@ void GameTable::end_batch() {
     d_->exec(std::string("PRAGMA cache_size = ") + table_sql::kReadCacheSize);
     if (d_->batchChanged) {
         d_->batchChanged = false;
-        // The order kept through the batch holds only for changes that stayed.
-        if (!committed) d_->orderDirty = true;
+        // What was kept through the batch holds only for changes that stayed.
+        if (!committed) {
+            d_->orderDirty = true;
+            d_->rowHashesKnown = false;
+        }
         ++d_->generation;
         if (d_->listener) d_->listener();
     }
@@ -1010,45 +1086,81 @@ bool fields_are(sqlite3_stmt* st, const GameRow& g, StoredDate& date) {
 }  // namespace
 
 std::optional<std::vector<std::pair<sqlite3_int64, std::size_t>>> GameTable::Impl::differing_rows(
-    int firstUnique, const GameRow* rows, std::size_t count, std::size_t most) const {
+    int firstUnique, const GameRow* rows, std::size_t count, std::size_t most,
+    std::vector<std::uint64_t>& hashes) const {
     if (!db || damaged) return std::nullopt;
-    // The rowid comes after the 21 columns, which keep their numbers.
-    sqlite3_stmt* st =
-        prepare("SELECT " + column_list() + ", rowid FROM " + kTableName + " ORDER BY rowid");
-    if (!st) return std::nullopt;
-    std::vector<std::pair<sqlite3_int64, std::size_t>> differing;
-    StoredDate date;
-    std::size_t i = 0;
-    int rc;
-    bool usable = true;
-    while (usable && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        // A row with another number, or one too many, shifts the order.
-        if (i >= count || !column_is_integer(st, 0, firstUnique + static_cast<int>(i))) {
-            usable = false;
-        } else if (!fields_are(st, rows[i], date)) {
-            differing.emplace_back(sqlite3_column_int64(st, table_sql::kFieldCount), i);
-            usable = differing.size() <= most;
+    hashes.resize(count);
+    const auto hash = [&hashes, rows](std::size_t from, std::size_t to) {
+        StoredDate date;
+        for (std::size_t i = from; i < to; ++i) hashes[i] = stored_hash(rows[i], date);
+    };
+    if (rowHashesKnown && !orderDirty && rowHashes.size() == count && order.size() == count) {
+        side_by_side(
+            count, [&] { hash(count / 2, count); }, [&] { hash(0, count / 2); });
+        // Each position's row against the hash of what was stored there.
+        std::vector<std::pair<sqlite3_int64, std::size_t>> differing;
+        for (std::size_t i = 0; i < count; ++i) {
+            const RowOrder::Key key = order[i];
+            if (key.first != static_cast<std::int64_t>(firstUnique) + static_cast<std::int64_t>(i))
+                return std::nullopt;
+            if (hashes[i] != rowHashes[i]) {
+                differing.emplace_back(key.second, i);
+                if (differing.size() > most) return std::nullopt;
+            }
         }
-        ++i;
+        return differing;
     }
-    if (usable) usable = note(rc) == SQLITE_DONE && i == count;
-    sqlite3_finalize(st);
+    std::vector<std::pair<sqlite3_int64, std::size_t>> differing;
+    bool usable = true;
+    // The rows are hashed, for the next compare, while this one reads the file.
+    side_by_side(
+        count, [&] { hash(0, count); },
+        [&] {
+            // The rowid comes after the 21 columns, which keep their numbers.
+            sqlite3_stmt* st = prepare("SELECT " + column_list() + ", rowid FROM " + kTableName +
+                                       " ORDER BY rowid");
+            if (!st) {
+                usable = false;
+                return;
+            }
+            StoredDate date;
+            std::size_t i = 0;
+            int rc;
+            while (usable && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                // A row with another number, or one too many, shifts the order.
+                if (i >= count || !column_is_integer(st, 0, firstUnique + static_cast<int>(i))) {
+                    usable = false;
+                } else if (!fields_are(st, rows[i], date)) {
+                    differing.emplace_back(sqlite3_column_int64(st, table_sql::kFieldCount), i);
+                    usable = differing.size() <= most;
+                }
+                ++i;
+            }
+            if (usable) usable = note(rc) == SQLITE_DONE && i == count;
+            sqlite3_finalize(st);
+        });
     if (!usable) return std::nullopt;
     return differing;
 }
 
 bool GameTable::holds_rows(int firstUnique, const GameRow* rows, std::size_t count) const {
     if (static_cast<std::size_t>(row_count()) != count) return false;
-    const auto differing = d_->differing_rows(firstUnique, rows, count, 0);
+    std::vector<std::uint64_t> hashes;
+    const auto differing = d_->differing_rows(firstUnique, rows, count, 0, hashes);
     return differing && differing->empty();
 }
 
 bool GameTable::update_to_rows(int firstUnique, const GameRow* rows, std::size_t count,
                                std::size_t most) {
     if (static_cast<std::size_t>(row_count()) != count) return false;
-    const auto differing = d_->differing_rows(firstUnique, rows, count, most);
+    std::vector<std::uint64_t> hashes;
+    const auto differing = d_->differing_rows(firstUnique, rows, count, most, hashes);
     if (!differing) return false;
-    if (differing->empty()) return true;
+    if (differing->empty()) {
+        d_->rowHashes = std::move(hashes);
+        d_->rowHashesKnown = true;
+        return true;
+    }
     sqlite3_stmt* st = d_->updateStmt;
     if (!st) return false;
     Batch batch(this);
@@ -1064,6 +1176,10 @@ bool GameTable::update_to_rows(int firstUnique, const GameRow* rows, std::size_t
     sqlite3_clear_bindings(st);
     // The numbers stay, so does the order.
     d_->changed(true);
+    if (ok) {
+        d_->rowHashes = std::move(hashes);
+        d_->rowHashesKnown = true;
+    }
     return ok;
 }
 

@@ -149,6 +149,13 @@ struct GameTable::Impl {
     // the rows cannot be trusted until the table is created again.
     mutable bool damaged = false;
 
+    // A hash of each row's stored fields by position, known while nothing
+    // but update_to_rows has written the rows since it last compared them:
+    // a Refresh then compares its list with these instead of reading every
+    // row back. Every other change forgets them.
+    std::vector<std::uint64_t> rowHashes;
+    bool rowHashesKnown = false;
+
     bool hasCurrent = false;
     std::int64_t currentUnique = 0;
     sqlite3_int64 currentRowid = 0;
@@ -164,8 +171,10 @@ struct GameTable::Impl {
     // firstUnique + 1, ...: the rowid and list index of each row whose
     // fields differ, up to `most` of them. Nothing when a row has another
     // number, the counts differ, there are more, or the read fails.
+    // `hashes` receives the hash of each of `rows`.
     std::optional<std::vector<std::pair<sqlite3_int64, std::size_t>>> differing_rows(
-        int firstUnique, const GameRow* rows, std::size_t count, std::size_t most) const;
+        int firstUnique, const GameRow* rows, std::size_t count, std::size_t most,
+        std::vector<std::uint64_t>& hashes) const;
     // Commits what is pending and closes the connection.
     void close();
     int exec(const std::string& sql) const;

@@ -821,10 +821,14 @@ TEST_F(GameTableTest, HoldsRowsOnlyWhenEveryStoredFieldMatches) {
         change(changed[7]);
         EXPECT_FALSE(table->holds_rows(1, changed.data(), changed.size())) << field;
         // Written again, the row holds the change, and then the old value.
+        // From the second round on the rows are compared with what was
+        // written last rather than read back.
         EXPECT_TRUE(table->update_to_rows(1, changed.data(), changed.size(), 1)) << field;
         EXPECT_TRUE(table->holds_rows(1, changed.data(), changed.size())) << field;
+        test::expect_same_game(table->row_at(7).game, changed[7]);
         EXPECT_TRUE(table->update_to_rows(1, rows.data(), rows.size(), 1)) << field;
         EXPECT_TRUE(table->holds_rows(1, rows.data(), rows.size())) << field;
+        test::expect_same_game(table->row_at(7).game, rows[7]);
     }
 
     // An unreadable date is stored as the table's own date for it: the
@@ -875,6 +879,73 @@ TEST_F(GameTableTest, UpdatingToRowsWritesTheFewThatDifferOrNothing) {
     EXPECT_EQ(table->row_at(19).game.romdesc.str(), "Last");
     EXPECT_EQ(table->row_at(19).uniquenumber, 20);
     EXPECT_NE(table->generation(), before);
+}
+
+// After a compare the table remembers what it holds; a change made any
+// other way must not pass for the rows compared before.
+TEST_F(GameTableTest, RowsChangedOtherwiseSinceTheLastCompareAreWrittenBack) {
+    const std::pair<const char*, std::function<void(GameTable&, const std::vector<GameRow>&)>>
+        changes[] = {
+            {"a row edited",
+             [](GameTable& t, const std::vector<GameRow>& rows) {
+                 ASSERT_TRUE(t.locate(GameField::romname, rows[5].romname.str()));
+                 GameRow g = t.current_row()->game;
+                 g.romdesc = "Edited";
+                 ASSERT_TRUE(t.update_current(g));
+             }},
+            {"the rows written again with another in one place",
+             [](GameTable& t, const std::vector<GameRow>& rows) {
+                 std::vector<GameRow> other = rows;
+                 other[5].romdesc = "Edited";
+                 GameTable::Batch batch(&t);
+                 t.empty_table();
+                 ASSERT_TRUE(t.insert_rows(1, other.data(), other.size()));
+             }},
+        };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        fs::remove(dat());
+        ctx->games.clear();
+        ctx->lastUniqueNumber = 0;
+        open();
+        for (int i = 0; i < 20; ++i) ctx->games.push_back(sample_game(i, "MAME"));
+        fill_table_from_list(*ctx);
+        const std::vector<GameRow> rows = ctx->games;
+        ASSERT_TRUE(table->update_to_rows(1, rows.data(), rows.size(), 1));
+        change(*table, rows);
+        ASSERT_EQ(table->row_at(5).game.romdesc.view(), "Edited");
+        EXPECT_FALSE(table->holds_rows(1, rows.data(), rows.size()));
+        EXPECT_TRUE(table->update_to_rows(1, rows.data(), rows.size(), 1));
+        test::expect_same_game(table->row_at(5).game, rows[5]);
+        close();
+    }
+}
+
+// A large table is read, or its rows hashed, on two threads: both ways must
+// find exactly the rows that differ, in either half.
+TEST_F(GameTableTest, ManyRowsAreComparedByReadingAndByWhatWasWritten) {
+    open();
+    for (int i = 0; i < 3000; ++i) ctx->games.push_back(sample_game(i, "MAME"));
+    fill_table_from_list(*ctx);
+    const std::vector<GameRow> rows = ctx->games;
+    std::vector<GameRow> changed = rows;
+    changed[10].thefilesize = 12345;
+    changed[2990].romdesc = "Changed";
+    const auto unchanged = [&](const std::vector<GameRow>& list, const char* step) {
+        const std::uint64_t before = table->generation();
+        EXPECT_TRUE(table->update_to_rows(1, list.data(), list.size(), 2)) << step;
+        EXPECT_EQ(table->generation(), before) << step << ": a row was written";
+    };
+    unchanged(rows, "read back");
+    unchanged(rows, "against what was written");
+    ASSERT_TRUE(table->update_to_rows(1, changed.data(), changed.size(), 2));
+    EXPECT_EQ(table->row_at(10).game.thefilesize.get(), 12345);
+    EXPECT_EQ(table->row_at(2990).game.romdesc.view(), "Changed");
+    unchanged(changed, "after the change, against what was written");
+    close();
+    open();
+    unchanged(changed, "after the change, read back");
+    EXPECT_FALSE(table->update_to_rows(1, rows.data(), rows.size(), 1));
 }
 
 // The sort order against a plain stable sort of the folded keys, on names
