@@ -515,9 +515,9 @@ void GameTable::Impl::append_to_order(std::int64_t firstUnique, sqlite3_int64 fi
     if (orderDirty) return;
     // A new row takes the largest rowid plus one: the rows of one statement
     // follow each other from the one after the order's last, unless some
-    // other row holds a larger rowid. Anything but such a plain append
+    // other row holds a larger rowid, or the last holds the largest there
+    // is (SQLite then picks at random). Anything but such a plain append
     // leaves the order to be read again.
-    // At the largest rowid SQLite picks new ones at random.
     const bool last = !order.empty();
     const RowOrder::Key back = last ? order[order.size() - 1] : RowOrder::Key{0, 0};
     if (damaged || back.second == std::numeric_limits<sqlite3_int64>::max() ||
