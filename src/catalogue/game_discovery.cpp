@@ -68,17 +68,39 @@ public:
     // For each entry, the position of its own zip in the folder, or -1.
     std::vector<int> zips_in(const FolderIndex& index) const {
         std::vector<int> at(games.size(), -1);
-        std::string stem;
+        // The zips' names without ".zip", upper-cased, one after another.
+        struct Stem {
+            std::size_t file, from, size;
+            std::uint32_t hash;
+        };
+        std::vector<Stem> stems;
+        std::string text;
         const auto& files = index.files();
         for (std::size_t p = 0; p < files.size(); ++p) {
             const std::string_view name = files[p].name;
             if (name.size() <= 4 || !equals_ignore_case(name.substr(name.size() - 4), ".zip"))
                 continue;
-            stem = upper(name.substr(0, name.size() - 4));
-            for (int i = find(stem); i >= 0; i = nextSameName_[static_cast<std::size_t>(i)]) {
+            const std::size_t from = text.size();
+            text += upper(name.substr(0, name.size() - 4));
+            const std::string_view stem(text.data() + from, text.size() - from);
+            stems.push_back({p, from, stem.size(), StringIndex::hash(stem)});
+        }
+        // Each lookup misses the cache on its slot, then on the name the
+        // slot points to: both are asked for some lookups ahead.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t j = 0; j < stems.size(); ++j) {
+            if (j + 2 * kAhead < stems.size()) index_.prefetch_slot(stems[j + 2 * kAhead].hash);
+            if (j + kAhead < stems.size()) {
+                const int likely = index_.likely_position(stems[j + kAhead].hash);
+                if (likely >= 0) StringIndex::prefetch(&names[static_cast<std::size_t>(likely)]);
+            }
+            const Stem& s = stems[j];
+            const std::string_view stem(text.data() + s.from, s.size);
+            for (int i = index_.find_hashed(stem, s.hash, key_at()); i >= 0;
+                 i = nextSameName_[static_cast<std::size_t>(i)]) {
                 // Of two names that differ only in case the first listed wins.
                 int& slot = at[static_cast<std::size_t>(i)];
-                if (slot < 0) slot = static_cast<int>(p);
+                if (slot < 0) slot = static_cast<int>(s.file);
             }
         }
         return at;

@@ -45,12 +45,37 @@ public:
     // The position of `key`, or -1.
     template <typename KeyAt>
     int find(std::string_view key, const KeyAt& keyAt) const {
+        return find_hashed(key, hash(key), keyAt);
+    }
+    // The same for a key whose hash() is known.
+    template <typename KeyAt>
+    int find_hashed(std::string_view key, std::uint32_t h, const KeyAt& keyAt) const {
         if (slots_.empty()) return -1;
-        const std::uint32_t h = hash(key);
         for (std::size_t at = h & mask_; slots_[at].position >= 0; at = (at + 1) & mask_)
             if (slots_[at].hash == h && keyAt(slots_[at].position) == key)
                 return slots_[at].position;
         return -1;
+    }
+
+    // For lookups of many keys in a large index, each of which misses the
+    // cache twice (its slot, then the key it points to): the slot of a hash
+    // is asked for ahead, and later the position it most likely holds.
+    void prefetch_slot(std::uint32_t h) const {
+        if (!slots_.empty()) prefetch(&slots_[h & mask_]);
+    }
+    // The position in the first slot of the hash when that slot has the
+    // hash (its key is not compared), or -1.
+    int likely_position(std::uint32_t h) const {
+        if (slots_.empty()) return -1;
+        const Slot& s = slots_[h & mask_];
+        return s.hash == h ? s.position : -1;
+    }
+    static void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(p);
+#else
+        (void)p;
+#endif
     }
 
     void clear() {
