@@ -22,10 +22,11 @@
 // `changed` = 1 the last game's file changes size before each iteration:
 // the table is compared to its end and that row written again. With
 // `changed` = 2 a game comes or goes before each iteration, the most a
-// Refresh does: the table is emptied and written again. With `reopened` = 1
-// the table is closed and opened again before each iteration (not timed),
-// as at a program start: the Refresh then has nothing to compare with but
-// the rows it reads back, as the first Refresh after a start.
+// Refresh does: the table is emptied and written again. With `window` = 1
+// each iteration is a window's first Refresh after its start: the table is
+// closed and opened again before it (not timed), so the Refresh has nothing
+// to compare with but the rows it reads back, and the games of the start
+// are in memory, so the shipped data files are not imported again.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,13 +130,13 @@ double median(std::vector<double> v) {
 
 // range(0): MAME zips (0 or 30,000); range(1): files of the other emulator;
 // range(2): 0 nothing changes between iterations, 1 a game's file, 2 the games;
-// range(3): 1 the table opened again before each iteration.
+// range(3): 1 a window's first Refresh after its start.
 void BM_CatalogueRebuild(benchmark::State& state) {
     Fixture& f = fixture();
     const bool mame = state.range(0) > 0;
     const int others = static_cast<int>(state.range(1));
     const auto changed = state.range(2);
-    const bool reopened = state.range(3) != 0;
+    const bool window = state.range(3) != 0;
     NullDialogs dialogs;
     NullProgress progress;
     Context ctx(f.program, dialogs, progress);
@@ -158,7 +159,7 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     AdditionalData& data = game_data_import();
     auto table = open_game_table(ctx);
     const auto rebuild = [&] {
-        reset_game_list(ctx.games);
+        if (!window) reset_game_list(ctx.games);
         ctx.flags.gamelistchanged = false;
         catalogue_load(ctx, true, progress, data);
     };
@@ -192,7 +193,7 @@ void BM_CatalogueRebuild(benchmark::State& state) {
             else
                 std::remove(comingFile.c_str());
         }
-        if (reopened) {
+        if (window) {
             close_game_table(ctx, table);
             table = open_game_table(ctx);
             // The window's grid shows the rows before any Refresh.
@@ -231,12 +232,13 @@ void BM_CatalogueRebuild(benchmark::State& state) {
     std::remove(comingFile.c_str());
 }
 BENCHMARK(BM_CatalogueRebuild)
-    ->ArgNames({"mame", "others", "changed", "reopened"})
+    ->ArgNames({"mame", "others", "changed", "window"})
     ->Args({30000, 0, 0, 0})
     ->Args({30000, 0, 1, 0})
     ->Args({30000, 0, 0, 1})
     ->Args({30000, 0, 1, 1})
     ->Args({30000, 0, 2, 0})
+    ->Args({30000, 0, 2, 1})
     ->Args({30000, 20000, 0, 0})
     ->Args({30000, 20000, 1, 0})
     ->Args({30000, 20000, 2, 0})
