@@ -73,10 +73,13 @@ void keep(Context& ctx, Fill&& fill) {
 
 // Room for `count` more games at once; a growth of less than half again
 // would copy the list too often when many small folders follow each other.
+// An empty list takes just what is wanted: nothing is copied, and the cut
+// at the rebuild's end has no room to give back for it.
 void make_room(std::vector<GameRow>& games, std::size_t count) {
     const std::size_t wanted = games.size() + count;
     if (wanted <= games.capacity()) return;
-    games.reserve(std::max(wanted, games.capacity() + games.capacity() / 2));
+    games.reserve(games.empty() ? wanted
+                                : std::max(wanted, games.capacity() + games.capacity() / 2));
 }
 
 bool starts_with_y(std::string_view status) {
