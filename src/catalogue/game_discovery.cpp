@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/prefetch.h"
 #include "core/string_index.h"
 #include "core/text.h"
 #include "platform/platform.h"
@@ -92,7 +93,7 @@ public:
             if (j + 2 * kAhead < stems.size()) index_.prefetch_slot(stems[j + 2 * kAhead].hash);
             if (j + kAhead < stems.size()) {
                 const int likely = index_.likely_position(stems[j + kAhead].hash);
-                if (likely >= 0) StringIndex::prefetch(&names[static_cast<std::size_t>(likely)]);
+                if (likely >= 0) prefetch(&names[static_cast<std::size_t>(likely)]);
             }
             const Stem& s = stems[j];
             const std::string_view stem(text.data() + s.from, s.size);

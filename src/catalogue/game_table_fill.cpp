@@ -4,6 +4,7 @@
 
 #include "catalogue/game_table.h"
 #include "core/context.h"
+#include "core/prefetch.h"
 #include "core/text.h"
 
 namespace tav {
@@ -61,16 +62,6 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
 
 namespace {
 
-// Asks for a row's memory ahead of its use, where the compiler can.
-void prefetch_row(const GameRow& row) {
-#if defined(__GNUC__) || defined(__clang__)
-    const char* bytes = reinterpret_cast<const char*>(&row);
-    for (std::size_t b = 0; b < sizeof(GameRow); b += 64) __builtin_prefetch(bytes + b);
-#else
-    (void)row;
-#endif
-}
-
 // Writes the list, in the sorted fill's order already, after the table's rows.
 void store_sorted_list(Context& ctx) {
     if (!ctx.games.empty()) {
@@ -95,7 +86,7 @@ void sort_game_list(std::vector<GameRow>& games) {
         while (order[at] != start) {
             const std::size_t from = order[at];
             // The row wanted next comes from memory while this one moves.
-            prefetch_row(games[order[from]]);
+            prefetch_bytes(&games[order[from]], sizeof(GameRow));
             games[at] = games[from];
             order[at] = static_cast<std::uint32_t>(at);
             at = from;

@@ -491,11 +491,15 @@ void GameTable::Impl::changed(bool orderKept) {
     }
 }
 
+void GameTable::Impl::drop_rowid_map() const {
+    byRowid.clear();
+    rowidMapReady = false;
+}
+
 void GameTable::Impl::ensure_order() const {
     if (!orderDirty) return;
     order.clear();
-    byRowid.clear();
-    rowidMapReady = false;
+    drop_rowid_map();
     if (orderStmt) {
         int rc;
         while ((rc = sqlite3_step(orderStmt)) == SQLITE_ROW)
@@ -528,8 +532,7 @@ void GameTable::Impl::append_to_order(std::int64_t firstUnique, sqlite3_int64 fi
     for (int r = 0; r < rows; ++r) order.push_back({firstUnique + r, firstRowid + r});
     // Rows appended keep positions following rowids, but not a map made of
     // an order where they did not.
-    byRowid.clear();
-    rowidMapReady = false;
+    drop_rowid_map();
 }
 
 int GameTable::Impl::position_of(std::int64_t unique, sqlite3_int64 rowid) const {
@@ -689,8 +692,7 @@ void GameTable::empty_table() {
     if (emptied && !d_->damaged) {
         // Known to be empty: a fill after it keeps the order as it goes.
         d_->order.clear();
-        d_->byRowid.clear();
-        d_->rowidMapReady = false;
+        d_->drop_rowid_map();
         d_->orderDirty = false;
     }
     d_->changed(emptied);
@@ -1040,8 +1042,7 @@ bool GameTable::delete_current() {
     // grid that follows the table lands on the right row.
     if (position >= 0 && !d_->orderDirty) {
         d_->order.erase(static_cast<std::size_t>(position));
-        d_->byRowid.clear();
-        d_->rowidMapReady = false;
+        d_->drop_rowid_map();
     } else {
         d_->orderDirty = true;
     }

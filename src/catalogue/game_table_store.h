@@ -187,6 +187,8 @@ struct GameTable::Impl {
     // `orderKept`: the caller has brought the index order up to date itself.
     void changed(bool orderKept = false);
     void ensure_order() const;
+    // After a change to the order: the rowid map is made again when next needed.
+    void drop_rowid_map() const;
     // Adds `rows` rows numbered firstUnique.. with rowids firstRowid.. to the
     // order when they come after its last key as SQLite numbers new rows;
     // else marks the order for reading again.

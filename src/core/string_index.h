@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/prefetch.h"
+
 namespace tav {
 
 class StringIndex {
@@ -61,7 +63,7 @@ public:
     // cache twice (its slot, then the key it points to): the slot of a hash
     // is asked for ahead, and later the position it most likely holds.
     void prefetch_slot(std::uint32_t h) const {
-        if (!slots_.empty()) prefetch(&slots_[h & mask_]);
+        if (!slots_.empty()) tav::prefetch(&slots_[h & mask_]);
     }
     // The position in the first slot of the hash when that slot has the
     // hash (its key is not compared), or -1.
@@ -69,13 +71,6 @@ public:
         if (slots_.empty()) return -1;
         const Slot& s = slots_[h & mask_];
         return s.hash == h ? s.position : -1;
-    }
-    static void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-        __builtin_prefetch(p);
-#else
-        (void)p;
-#endif
     }
 
     void clear() {
