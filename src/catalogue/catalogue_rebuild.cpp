@@ -11,6 +11,7 @@
 #include "core/context.h"
 #include "core/host.h"
 #include "core/paths.h"
+#include "core/side_by_side.h"
 #include "core/storage.h"
 #include "core/text.h"
 #include "platform/platform.h"
@@ -81,6 +82,9 @@ void make_room(std::vector<GameRow>& games, std::size_t count) {
     games.reserve(games.empty() ? wanted
                                 : std::max(wanted, games.capacity() + games.capacity() / 2));
 }
+
+// Below this many games a thread costs more than deleting the rows saves.
+constexpr std::size_t kEmptyAsideFrom = 1024;
 
 bool starts_with_y(std::string_view status) {
     return !status.empty() && status.front() == 'Y';
@@ -222,13 +226,25 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
                                 "\n\nRename these files and scan for games again to include them.",
                             Icon::Warning);
     cut_game_list(ctx.games);
-    // In the table's order before the imports: a value for a name that two
-    // files share goes to the first of them in that order, and the imports
-    // then meet the rows in the order of their files' names.
-    sort_game_list(ctx.games);
-
-    // A closed splash ends the program: the imports would only delay that.
-    if (!hadGames && !ctx.flags.loadcancelled) import_data_files(ctx, count, data);
+    // A table holding another number of rows is filled afresh: its rows are
+    // deleted on another thread meanwhile, as the sort and the imports
+    // below need only the list.
+    const bool refill = ctx.table && ctx.table->usable() &&
+                        static_cast<std::size_t>(ctx.table->row_count()) != ctx.games.size();
+    side_by_side(
+        refill && ctx.games.size() >= kEmptyAsideFrom,
+        [&] {
+            if (refill) ctx.table->empty_table();
+        },
+        [&] {
+            // In the table's order before the imports: a value for a name
+            // that two files share goes to the first of them in that order,
+            // and the imports then meet the rows in the order of their
+            // files' names.
+            sort_game_list(ctx.games);
+            // A closed splash ends the program: the imports would only delay that.
+            if (!hadGames && !ctx.flags.loadcancelled) import_data_files(ctx, count, data);
+        });
     // The table is filled once, after the imports have given their details.
     refill_table_from_list(ctx);
     splash.set_position(maximum);

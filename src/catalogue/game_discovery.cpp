@@ -1,5 +1,6 @@
 #include "catalogue/game_discovery.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "catalogue/builtin_data.h"
@@ -10,6 +11,7 @@
 #include "core/host.h"
 #include "core/paths.h"
 #include "core/prefetch.h"
+#include "core/side_by_side.h"
 #include "core/string_index.h"
 #include "core/text.h"
 #include "platform/platform.h"
@@ -207,14 +209,20 @@ public:
         : ctx_(ctx), progress_(progress), found_(found) {
         hideMerged_ = ctx.settings.hidemergedclones;
         const auto& slots = ctx.settings.romfolders;
+        std::vector<std::pair<const std::string*, FolderIndex*>> toList;
         for (std::size_t i = 0; i < slots.size(); ++i) {
             if (trim(slots[i]).empty()) continue;
             const std::string path = stored_folder_path(ctx, slots[i]);
             auto it = indexes_.find(path);
-            if (it == indexes_.end())
-                it = indexes_.emplace(path, std::make_unique<FolderIndex>(path)).first;
+            if (it == indexes_.end()) {
+                it = indexes_.emplace(path, std::make_unique<FolderIndex>()).first;
+                toList.emplace_back(&it->first, it->second.get());
+            }
             folders_.push_back({static_cast<int>(i) + 1, slots[i], it->second.get()});
         }
+        // The folders are listed at once, each on its own.
+        each_at_once(toList.size(),
+                     [&](std::size_t k) { *toList[k].second = FolderIndex(*toList[k].first); });
     }
 
     // The files of the distinct folders.
@@ -226,24 +234,29 @@ public:
 
     // Every slot, then every entry of the list (only those of `only` when given).
     bool slot_major(const MameList& list, const std::vector<int>* only) {
-        for (RomFolder& f : folders_) {
+        const std::size_t n = only ? only->size() : list.games.size();
+        const auto entry = [only](std::size_t k) {
+            return only ? static_cast<std::size_t>((*only)[k]) : k;
+        };
+        // Every folder's zips first, so that their facts are read ahead, in
+        // the order the tests come to them, while the games are made.
+        const auto zips = zips_in_folders(list);
+        std::vector<FactsReader::File> wanted;
+        for (std::size_t s = 0; s < folders_.size(); ++s) {
+            FolderIndex& index = *folders_[s].index;
+            if (index.empty()) continue;
+            for (std::size_t k = 0; k < n; ++k)
+                if (const int p = zips[s][entry(k)]; p >= 0) wanted.push_back({&index, p});
+        }
+        const FactsReader reader(std::move(wanted));
+        for (std::size_t s = 0; s < folders_.size(); ++s) {
             // An empty or missing folder holds no game: nothing to test.
-            if (f.index->empty()) {
+            if (folders_[s].index->empty()) {
                 if (load_cancelled(ctx_, progress_)) return false;
                 continue;
             }
-            const std::vector<int> zips = list.zips_in(*f.index);
-            if (only) {
-                std::vector<int> tested;
-                tested.reserve(only->size());
-                for (const int k : *only) tested.push_back(zips[static_cast<std::size_t>(k)]);
-                f.index->read_facts(tested);
-            } else {
-                f.index->read_facts(zips);
-            }
-            const std::size_t n = only ? only->size() : list.games.size();
             for (std::size_t k = 0; k < n; ++k) {
-                test(f, list, zips, only ? static_cast<std::size_t>((*only)[k]) : k);
+                test(folders_[s], list, zips[s], entry(k));
                 if (load_cancelled(ctx_, progress_)) return false;
             }
         }
@@ -252,11 +265,12 @@ public:
 
     // Every entry, then every slot.
     bool entry_major(const MameList& list) {
-        std::vector<std::vector<int>> zips;
-        for (const RomFolder& f : folders_) {
-            zips.push_back(list.zips_in(*f.index));
-            f.index->read_facts(zips.back());
-        }
+        const auto zips = zips_in_folders(list);
+        std::vector<FactsReader::File> wanted;
+        for (std::size_t i = 0; i < list.games.size(); ++i)
+            for (std::size_t s = 0; s < folders_.size(); ++s)
+                if (const int p = zips[s][i]; p >= 0) wanted.push_back({folders_[s].index, p});
+        const FactsReader reader(std::move(wanted));
         for (std::size_t i = 0; i < list.games.size(); ++i) {
             for (std::size_t s = 0; s < folders_.size(); ++s) test(folders_[s], list, zips[s], i);
             if (load_cancelled(ctx_, progress_)) return false;
@@ -265,6 +279,15 @@ public:
     }
 
 private:
+    // For each slot, the position of each entry's zip in its folder; the
+    // folders are looked through at once, each on its own.
+    std::vector<std::vector<int>> zips_in_folders(const MameList& list) const {
+        std::vector<std::vector<int>> zips(folders_.size());
+        each_at_once(folders_.size(),
+                     [&](std::size_t s) { zips[s] = list.zips_in(*folders_[s].index); });
+        return zips;
+    }
+
     // Entry i in folder f: its own zip, else (merged clones shown) its parent's.
     void test(RomFolder& f, const MameList& list, const std::vector<int>& zips, std::size_t i) {
         FolderIndex& index = *f.index;
@@ -309,7 +332,9 @@ FolderIndex::FolderIndex(const std::string& folder) {
     for (auto& entry : platform::list_folder(folder_))
         if (!entry.isDir) files_.push_back({std::move(entry.name)});
     facts_.resize(files_.size());
-    statted_.resize(files_.size());
+    state_ = std::make_unique<std::atomic<unsigned char>[]>(files_.size());
+    for (std::size_t p = 0; p < files_.size(); ++p)
+        state_[p].store(kUnread, std::memory_order_relaxed);
     if (!files_.empty()) handle_ = std::make_unique<platform::FolderFiles>(folder_);
 }
 
@@ -330,26 +355,89 @@ int FolderIndex::find_upper(std::string_view upperName) const {
 
 const std::optional<FileFacts>& FolderIndex::facts(int position) {
     const auto p = static_cast<std::size_t>(position);
-    if (!statted_[p]) {
-        statted_[p] = true;
-        facts_[p] = facts_of(handle_->status(files_[p].name));
+    for (;;) {
+        const unsigned char state = state_[p].load(std::memory_order_acquire);
+        if (state == kRead) break;
+        if (state == kUnread) {
+            if (take_and_read(p)) break;
+        } else if (!reader_ || !reader_->read_from_end()) {
+            // A helper has it: one stat, a few microseconds.
+            std::this_thread::yield();
+        }
     }
     return facts_[p];
 }
 
-void FolderIndex::read_facts(const std::vector<int>& positions) {
-    std::vector<std::size_t> wanted;
-    for (const int position : positions) {
-        if (position < 0) continue;
-        const auto p = static_cast<std::size_t>(position);
-        if (statted_[p]) continue;
-        statted_[p] = true;
-        wanted.push_back(p);
+bool FolderIndex::take_and_read(std::size_t p) {
+    unsigned char expected = kUnread;
+    if (!state_[p].compare_exchange_strong(expected, kReading, std::memory_order_acq_rel))
+        return false;
+    try {
+        facts_[p] = facts_of(handle_->status(files_[p].name));
+    } catch (...) {
+        // Left for another try, so no one waits for it for ever.
+        state_[p].store(kUnread, std::memory_order_release);
+        throw;
     }
-    if (wanted.empty()) return;
-    const auto statuses = handle_->statuses(
-        wanted.size(), [&](std::size_t i) -> const std::string& { return files_[wanted[i]].name; });
-    for (std::size_t i = 0; i < wanted.size(); ++i) facts_[wanted[i]] = facts_of(statuses[i]);
+    state_[p].store(kRead, std::memory_order_release);
+    return true;
+}
+
+// --- FactsReader ---
+
+FactsReader::FactsReader(std::vector<File> files) : files_(std::move(files)) {
+    // Below this a thread costs more than it saves.
+    constexpr std::size_t kShareFrom = 2048;
+    if (files_.size() < kShareFrom) return;
+    end_.store(files_.size(), std::memory_order_relaxed);
+    for (const File& f : files_) f.index->reader_ = this;
+    // The owner's thread makes the games meanwhile and reads what it comes
+    // to first, so one helper fewer than the processors.
+    const std::size_t helpers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+    try {
+        for (std::size_t i = 0; i < helpers; ++i) helpers_.emplace_back([this] { read(); });
+    } catch (...) {
+        // No thread to be had: the owner reads every file itself.
+    }
+}
+
+FactsReader::~FactsReader() {
+    stop_.store(true, std::memory_order_relaxed);
+    for (std::thread& t : helpers_) t.join();
+    for (const File& f : files_) f.index->reader_ = nullptr;
+}
+
+void FactsReader::read() {
+    // A few files per turn: the helpers share one counter.
+    constexpr std::size_t kTurn = 32;
+    try {
+        while (!stop_.load(std::memory_order_relaxed)) {
+            const std::size_t from = next_.fetch_add(kTurn, std::memory_order_relaxed);
+            const std::size_t end = end_.load(std::memory_order_relaxed);
+            if (from >= end) return;
+            const std::size_t to = std::min(end, from + kTurn);
+            for (std::size_t i = from; i < to; ++i)
+                files_[i].index->take_and_read(static_cast<std::size_t>(files_[i].position));
+        }
+    } catch (...) {
+        // The files left are read by the owner as it comes to them.
+    }
+}
+
+bool FactsReader::read_from_end() {
+    constexpr std::size_t kTurn = 8;
+    std::size_t end = end_.load(std::memory_order_relaxed);
+    std::size_t from;
+    do {
+        const std::size_t front = next_.load(std::memory_order_relaxed);
+        if (end <= front) return false;
+        from = end - std::min(kTurn, end - front);
+    } while (!end_.compare_exchange_weak(end, from, std::memory_order_relaxed));
+    // A file both ends reached is read once: the first to take it reads it.
+    for (std::size_t i = from; i < end; ++i)
+        files_[i].index->take_and_read(static_cast<std::size_t>(files_[i].position));
+    return true;
 }
 
 std::optional<FileFacts> file_facts(const std::string& path) {

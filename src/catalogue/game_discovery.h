@@ -9,12 +9,14 @@
 // stat'ed, for their date and size. Nothing descends into sub-folders.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,8 @@ struct FileFacts {
     std::string date;
     std::uint64_t size = 0;
 };
+
+class FactsReader;
 
 // One folder listed once: its files (not its sub-folders) in file-system
 // order, looked up by name without regard to letter case.
@@ -63,12 +67,17 @@ public:
     int find_upper(std::string_view upperName) const;
     // Date and size of the file at `position`, read once and remembered;
     // nullopt when it vanished since the listing (or is no longer a file).
+    // A file a FactsReader's helper is reading is waited for, reading
+    // meanwhile files the helper would come to last.
     const std::optional<FileFacts>& facts(int position);
-    // Reads the facts of the files at `positions` (-1 stands for none) all
-    // at once, which is faster than one by one when they are many.
-    void read_facts(const std::vector<int>& positions);
 
 private:
+    friend class FactsReader;
+    enum : unsigned char { kUnread, kReading, kRead };
+    // Reads the file at `p` unless another thread has taken it; true when
+    // this call read it.
+    bool take_and_read(std::size_t p);
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept {
@@ -78,11 +87,46 @@ private:
     std::string folder_;
     std::vector<File> files_;
     std::vector<std::optional<FileFacts>> facts_;
-    std::vector<bool> statted_;
+    // Per file: kUnread, kReading or kRead; a helper thread may read a file
+    // while the owner asks for another.
+    std::unique_ptr<std::atomic<unsigned char>[]> state_;
+    FactsReader* reader_ = nullptr;  // while one reads ahead in this folder
     std::unique_ptr<platform::FolderFiles> handle_;
     // Made on the first lookup by name: the MAME search matches names its own way.
     mutable std::unordered_map<std::string, int, Hash, std::equal_to<>> byUpperName_;
     mutable bool indexed_ = false;
+};
+
+// Reads the facts of many files, in the order given, on helper threads
+// while the owner of the indexes goes on making games of the files read:
+// FolderIndex::facts reads a file itself when no helper has come to it
+// yet; when a helper is reading it, it reads files from the far end of
+// the order meanwhile, so both threads stay busy until they meet. Few
+// files get no helper. The helpers stop, leaving the rest unread, when it
+// is destroyed, which must come before the indexes go.
+class FactsReader {
+public:
+    struct File {
+        FolderIndex* index;
+        int position;
+    };
+    explicit FactsReader(std::vector<File> files);
+    ~FactsReader();
+    FactsReader(const FactsReader&) = delete;
+    FactsReader& operator=(const FactsReader&) = delete;
+
+private:
+    friend class FolderIndex;
+    void read();
+    // Reads a few files from the far end; false when none was left.
+    bool read_from_end();
+
+    std::vector<File> files_;
+    std::atomic<std::size_t> next_{0};
+    // Files from here on are the owner's; it takes them from the end.
+    std::atomic<std::size_t> end_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> helpers_;
 };
 
 // Date and size of the file at exactly `path` (no letter-case lookup).

@@ -5,10 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <limits>
-#include <thread>
 
+#include "core/side_by_side.h"
 #include "core/text.h"
 
 namespace tav {
@@ -285,42 +284,8 @@ std::uint64_t stored_hash(const GameRow& g, StoredDate& date) {
     return h;
 }
 
-// Runs `aside` on another thread while `here` runs on this one, both here
-// when there are few rows or no thread can be had. What `aside` throws is
-// thrown here once both have ended.
-void side_by_side(std::size_t rows, const std::function<void()>& aside,
-                  const std::function<void()>& here) {
-    // Below this a thread costs more than it saves.
-    constexpr std::size_t kShareFrom = 1024;
-    std::exception_ptr failed;
-    std::thread helper;
-    if (rows >= kShareFrom) {
-        try {
-            helper = std::thread([&] {
-                try {
-                    aside();
-                } catch (...) {
-                    failed = std::current_exception();
-                }
-            });
-        } catch (...) {
-            // No thread to be had.
-        }
-    }
-    // The helper is waited for even when this side fails.
-    std::exception_ptr hereFailed;
-    try {
-        here();
-    } catch (...) {
-        hereFailed = std::current_exception();
-    }
-    if (helper.joinable())
-        helper.join();
-    else if (!hereFailed)
-        aside();
-    if (hereFailed) std::rethrow_exception(hereFailed);
-    if (failed) std::rethrow_exception(failed);
-}
+// Below this a thread costs more than it saves.
+constexpr std::size_t kShareFrom = 1024;
 
 // Rows to one statement of a fill: a statement's own start and end cost
 // about as much as a row, and 16 rows stay within SQLite's oldest limit
@@ -1097,7 +1062,7 @@ std::optional<std::vector<std::pair<sqlite3_int64, std::size_t>>> GameTable::Imp
     };
     if (rowHashesKnown && !orderDirty && rowHashes.size() == count && order.size() == count) {
         side_by_side(
-            count, [&] { hash(count / 2, count); }, [&] { hash(0, count / 2); });
+            count >= kShareFrom, [&] { hash(count / 2, count); }, [&] { hash(0, count / 2); });
         // Each position's row against the hash of what was stored there.
         std::vector<std::pair<sqlite3_int64, std::size_t>> differing;
         for (std::size_t i = 0; i < count; ++i) {
@@ -1115,7 +1080,7 @@ std::optional<std::vector<std::pair<sqlite3_int64, std::size_t>>> GameTable::Imp
     bool usable = true;
     // The rows are hashed, for the next compare, while this one reads the file.
     side_by_side(
-        count, [&] { hash(0, count); },
+        count >= kShareFrom, [&] { hash(0, count); },
         [&] {
             // The rowid comes after the 21 columns, which keep their numbers.
             sqlite3_stmt* st = prepare("SELECT " + column_list() + ", rowid FROM " + kTableName +

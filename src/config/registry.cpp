@@ -347,13 +347,17 @@ bool extension_matches(const std::vector<std::string>& extensions, std::string_v
                        [&ext](const std::string& e) { return e == "*" || upper(e) == ext; });
 }
 
-std::string strip_short_extension(std::string_view name) {
-    const std::string n = trim(name);
+std::string_view without_short_extension(std::string_view name) {
+    const std::string_view n = trimmed(name);
     const std::size_t len = n.size();
     for (std::size_t back = 2; back <= 4; ++back) {
         if (len >= back && n[len - back] == '.') return n.substr(0, n.rfind('.'));
     }
     return n;
+}
+
+std::string strip_short_extension(std::string_view name) {
+    return std::string(without_short_extension(name));
 }
 
 // --- editing ---

@@ -98,6 +98,8 @@ std::string file_extension(std::string_view name);
 // Drops an extension of one to three characters ("pacman.zip" -> "pacman");
 // longer ones stay ("a.jpeg").
 std::string strip_short_extension(std::string_view name);
+// The same as a view into `name`.
+std::string_view without_short_extension(std::string_view name);
 
 // --- editing (the emulator page of the options dialog) ---
 

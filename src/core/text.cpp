@@ -34,9 +34,17 @@ std::string trim(std::string_view s) {
 }
 
 std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string out;
+    assign_upper(out, s);
     return out;
+}
+
+void assign_upper(std::string& out, std::string_view s) {
+    out.assign(s);
+    // ASCII only, whatever locale the window's toolkit set: the CLI and the
+    // window must match names alike.
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 std::uint64_t ordered_prefix(std::string_view s, std::size_t from) {

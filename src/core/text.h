@@ -16,6 +16,8 @@ std::string trim(std::string_view s);
 std::string_view trimmed(std::string_view s);
 
 std::string upper(std::string_view s);  // ASCII upper case
+// The same into `out`, whose room is used again.
+void assign_upper(std::string& out, std::string_view s);
 bool equals_ignore_case(std::string_view a, std::string_view b);
 
 // Bytes `from` .. `from` + 7 of `s` as one number (zeros past its end) that

@@ -34,14 +34,14 @@ constexpr Header kHeaders[] = {
 constexpr std::size_t kDirectivePrefix = 10;  // "[emulator="
 constexpr std::size_t kProgramNameMost = 40;
 
-std::string strip_one(std::string s, char quote) {
-    if (!s.empty() && s.front() == quote) s.erase(0, 1);
-    if (!s.empty() && s.back() == quote) s.pop_back();
+// Trimmed, then one apostrophe, then one double quote taken off each end.
+std::string_view unquoted(std::string_view s) {
+    s = trimmed(s);
+    for (const char quote : {'\'', '"'}) {
+        if (!s.empty() && s.front() == quote) s.remove_prefix(1);
+        if (!s.empty() && s.back() == quote) s.remove_suffix(1);
+    }
     return s;
-}
-
-std::string unquote(std::string_view s) {
-    return strip_one(strip_one(trim(s), '\''), '"');
 }
 
 template <std::size_t N>
@@ -95,7 +95,8 @@ std::optional<std::vector<std::string>> emulator_directive(std::string_view line
 std::optional<ValueLine> split_value_line(std::string_view line) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    return ValueLine{unquote(line.substr(0, eq)), unquote(line.substr(eq + 1))};
+    return ValueLine{std::string(unquoted(line.substr(0, eq))),
+                     std::string(unquoted(line.substr(eq + 1)))};
 }
 
 char mature_mark(std::string_view value) {

@@ -45,8 +45,10 @@ std::string import_error_message(const Context& ctx, const std::string& what) {
            "Tavrin.exe and doing a\nfull re-scan for Emulators and Games.";
 }
 
-std::string game_key(std::string_view name) {
-    return upper(strip_short_extension(name));
+// The game's name without a short extension, upper-cased, put into `key`,
+// whose room serves line after line.
+void make_game_key(std::string& key, std::string_view name) {
+    assign_upper(key, without_short_extension(name));
 }
 
 // Per emulator number, the first list entry of each game key: a lookup per
@@ -66,7 +68,7 @@ class GameIndex {
 public:
     explicit GameIndex(const std::vector<GameRow>& games) : games_(games) {}
 
-    // `key` as game_key gives it.
+    // `key` as make_game_key gives it.
     std::optional<std::size_t> find(int emulator, std::string_view key) {
         const Emulator& e = keys_of(emulator);
         const int at = e.index.find(key, e.key_at());
@@ -81,7 +83,7 @@ private:
         if (!added) return e;
         for (std::size_t i = 0; i < games_.size(); ++i) {
             if (games_[i].emurecno.get() != emulator) continue;
-            e.keys.push_back(game_key(games_[i].romname.view()));
+            make_game_key(e.keys.emplace_back(), games_[i].romname.view());
             // The first entry of a key keeps it.
             const auto at = static_cast<int>(e.keys.size()) - 1;
             if (e.index.insert(e.keys.back(), at, e.key_at()) == at)
@@ -204,13 +206,14 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
         FieldFormatReader reader(wizsort && format == ImportFormat::Field);
         LineReader lines(text);
         std::string_view line;
+        std::string key;
         while (lines.next(line)) {
             const FieldLine read = reader.read(line, !targets.empty());
             if (read.kind == FieldLine::Kind::Directive) {
                 targets = read.programs.empty() ? std::vector<int>{}
                                                 : directive_targets(ctx, read.programs, chosen);
             } else if (read.kind == FieldLine::Kind::Value) {
-                const std::string key = game_key(read.game);
+                make_game_key(key, read.game);
                 for (int k : targets) {
                     const auto at = index.find(k, key);
                     if (!at) continue;

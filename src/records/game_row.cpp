@@ -22,7 +22,9 @@ void reset_game_list(std::vector<GameRow>& games) {
 }
 
 void cut_game_list(std::vector<GameRow>& games) {
-    games.shrink_to_fit();
+    // Room for a few games more is kept: giving it back copies the whole
+    // list (20 MB at 30,000 games) for a Refresh that finds one game less.
+    if (games.capacity() - games.size() > games.capacity() / 16) games.shrink_to_fit();
 }
 
 }  // namespace tav

@@ -145,7 +145,8 @@ inline constexpr std::size_t kGameListStep = 2000;
 GameRow& append_game(std::vector<GameRow>& games);
 // Empties the list, keeping its capacity, at least one step, as a rebuild starts.
 void reset_game_list(std::vector<GameRow>& games);
-// Cuts the capacity to the count, as a rebuild ends.
+// Cuts the capacity to the count, as a rebuild ends, unless the room left
+// is under a sixteenth of it.
 void cut_game_list(std::vector<GameRow>& games);
 
 }  // namespace tav

@@ -53,5 +53,24 @@ TEST(GameList, GrowsInWholeStepsOf2000AndIsCutAtTheEnd) {
     EXPECT_EQ(games.capacity(), 9001u);
 }
 
+TEST(GameList, TheCutGivesBackOnlyRoomWorthACopy) {
+    struct Case {
+        std::size_t room, games, roomAfter;
+    };
+    // Less than a sixteenth of the room left is kept: giving it back would
+    // copy the whole list for one game less.
+    for (const Case c : {Case{30001, 30000, 30001}, Case{32000, 30001, 32000},
+                         Case{32000, 29999, 29999}, Case{2000, 25, 25}, Case{100, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.room) + " " + std::to_string(c.games));
+        std::vector<GameRow> games;
+        games.reserve(c.room);
+        games.resize(c.games);
+        const GameRow* before = games.data();
+        cut_game_list(games);
+        EXPECT_EQ(games.capacity(), c.roomAfter);
+        if (c.roomAfter == c.room) EXPECT_EQ(games.data(), before);
+    }
+}
+
 }  // namespace
 }  // namespace tav

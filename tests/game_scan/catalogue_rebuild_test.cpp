@@ -143,6 +143,33 @@ TEST_F(Rebuild, RefreshThatFindsNothingNewLeavesTheTableFileAlone) {
     EXPECT_EQ(table->row_at(3).uniquenumber, 4);
 }
 
+// A game more or less renumbers the rows: the table is emptied (on another
+// thread, with this many games, while the list is sorted) and filled again.
+TEST_F(Rebuild, AGameMoreOrLessFillsTheTableAgainInOrder) {
+    folder.write("EMUS/GENS/gens.exe", "x");
+    ctx->registry.emurecarray = {
+        test::make_emulator("Gens", "EMUS/GENS/", "GENS.EXE").games({"GENS/ROMS/"}, "*.bin")};
+    for (int i = 0; i < 1500; ++i)
+        folder.write("GENS/ROMS/game " + std::to_string(i) + ".bin", "x");
+    refresh(false);
+    ASSERT_EQ(table->row_count(), 1500);
+    for (const char* step : {"add", "remove", "remove more"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "add")
+            folder.write("GENS/ROMS/game 0a.bin", "x");
+        else if (std::string(step) == "remove")
+            std::filesystem::remove(folder.path() + "GENS/ROMS/game 0a.bin");
+        else
+            std::filesystem::remove(folder.path() + "GENS/ROMS/game 1.bin");
+        refresh(true);
+        EXPECT_TRUE(table->holds_rows(1, ctx->games.data(), ctx->games.size()));
+        EXPECT_EQ(table_romnames(), test::romnames(ctx->games));
+        EXPECT_EQ(table->row_at(table->row_count() - 1).uniquenumber, table->row_count());
+        EXPECT_EQ(ctx->lastUniqueNumber, table->row_count());
+    }
+    EXPECT_EQ(table->row_count(), 1499);
+}
+
 // Two files of one emulator whose names differ only in their extension
 // share a name for the imports: a value goes to the first in the table's
 // order, whatever order the folders were read in.

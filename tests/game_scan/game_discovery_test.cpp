@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "catalogue/catalogue_rebuild.h"
 #include "catalogue/gameinfo_txt.h"
@@ -344,6 +345,94 @@ TEST_F(Discovery, StopsWhenTheLoadIsCancelled) {
         *ctx, 1, progress, [&](const OtherGameFound& f) { found.push_back(f.fileName); }));
     EXPECT_TRUE(ctx->flags.loadcancelled);
     EXPECT_EQ(found.size(), 5u);
+}
+
+// Enough sets that their zips' facts are read on helper threads while the
+// games are made: every game still gets the facts of its own zip, a zip
+// gone since the listing is no game, and a folder named by two slots is
+// read once for both.
+TEST_F(Discovery, ManySetsGetTheFactsOfTheirOwnZips) {
+    constexpr std::size_t kSets = 3000;
+    const auto& builtin = builtin_mame_games();
+    ASSERT_GT(builtin.size(), 2 * kSets);
+    std::map<std::string, std::uintmax_t> sizes;  // set name -> zip size, by folder
+    std::map<std::string, std::uintmax_t> sizes2;
+    for (std::size_t i = 0; i < kSets; ++i) {
+        const std::string name(builtin[2 * i].setname);
+        const std::string data(i % 11 * 700 + 1, 'x');
+        folder.write("ROMS1/" + name + ".zip", data);
+        sizes[name] = data.size();
+        const std::string other(builtin[2 * i + 1].setname);
+        folder.write("ROMS2/" + other + ".zip", data + "yy");
+        sizes2[other] = data.size() + 2;
+    }
+    ctx->registry.emurecarray = {test::mame_record({"ROMS1/", "ROMS2/", "ROMS1/"})};
+    ctx->settings.hidemergedclones = true;
+    std::vector<std::string> gone;
+    for (std::size_t i = 0; i < kSets; i += 97) gone.emplace_back(builtin[2 * i].setname);
+
+    std::map<int, std::map<std::string, std::uint64_t>> found;  // slot -> set -> size
+    ASSERT_TRUE(discover_mame_games(
+        *ctx, 1, progress,
+        [&](const MameGameFound& f) {
+            EXPECT_FALSE(f.throughParent);
+            EXPECT_TRUE(found[f.slot].emplace(std::string(f.game.name), f.file.size).second)
+                << f.game.name << " twice in slot " << f.slot;
+        },
+        [&](std::size_t) {
+            for (const auto& name : gone) fs::remove(folder.path() + "ROMS1/" + name + ".zip");
+        }));
+    for (const auto& name : gone) sizes.erase(name);
+    const std::map<std::string, std::uint64_t> expected1(sizes.begin(), sizes.end());
+    const std::map<std::string, std::uint64_t> expected2(sizes2.begin(), sizes2.end());
+    EXPECT_EQ(found[1], expected1);
+    EXPECT_EQ(found[2], expected2);
+    EXPECT_EQ(found[3], expected1);
+}
+
+TEST(FolderIndex, FactsReadAheadOrOneByOneAreTheSame) {
+    test::TempFolder t;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i)
+        t.write("ROMS/f" + std::to_string(i) + ".zip",
+                std::string(static_cast<std::size_t>(i % 13), 'x'));
+    const auto check = [&](FolderIndex& index, const std::string& when) {
+        SCOPED_TRACE(when);
+        for (int p = 0; p < kFiles; ++p) {
+            const std::string& name = index.files()[static_cast<std::size_t>(p)].name;
+            const int i = std::stoi(name.substr(1));
+            if (i % 500 == 3) {
+                EXPECT_FALSE(index.facts(p).has_value()) << name;
+            } else {
+                ASSERT_TRUE(index.facts(p).has_value()) << name;
+                EXPECT_EQ(index.facts(p)->size, static_cast<std::uint64_t>(i % 13)) << name;
+            }
+        }
+    };
+    // The positions in both directions, some twice; some files gone since the listing.
+    const auto positions = [&](FolderIndex& index) {
+        std::vector<FactsReader::File> files;
+        for (int p = kFiles - 1; p >= 0; --p) files.push_back({&index, p});
+        for (int p = 0; p < kFiles; p += 3) files.push_back({&index, p});
+        return files;
+    };
+    const auto remove_some = [&] {
+        for (int i = 3; i < kFiles; i += 500)
+            fs::remove(t.path() + "ROMS/f" + std::to_string(i) + ".zip");
+    };
+
+    FolderIndex alive(t.path() + "ROMS/");
+    FolderIndex stopped(t.path() + "ROMS/");
+    FolderIndex alone(t.path() + "ROMS/");
+    remove_some();
+    {
+        const FactsReader reader(positions(alive));
+        check(alive, "read while the helpers read");
+    }
+    // A reader gone at once leaves what it did not read to facts.
+    { const FactsReader reader(positions(stopped)); }
+    check(stopped, "read after the helpers stopped");
+    check(alone, "read one by one");
 }
 
 TEST(FolderIndex, FindsNamesIgnoringCaseAndSkipsFolders) {
