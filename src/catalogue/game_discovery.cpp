@@ -331,6 +331,17 @@ FolderIndex::FolderIndex(const std::string& folder) {
     folder_ = with_separator(*real);
     for (auto& entry : platform::list_folder(folder_))
         if (!entry.isDir) files_.push_back({std::move(entry.name)});
+    prepare_facts();
+}
+
+FolderIndex::FolderIndex(std::string realFolder, std::vector<std::string> names)
+    : folder_(std::move(realFolder)) {
+    files_.reserve(names.size());
+    for (std::string& name : names) files_.push_back({std::move(name)});
+    prepare_facts();
+}
+
+void FolderIndex::prepare_facts() {
     facts_.resize(files_.size());
     state_ = std::make_unique<std::atomic<unsigned char>[]>(files_.size());
     for (std::size_t p = 0; p < files_.size(); ++p)
@@ -521,28 +532,34 @@ bool discover_other_games(Context& ctx, int emulator, Progress& progress,
         const auto real = platform::find_existing(stored_folder_path(ctx, held));
         if (!real) continue;
         const std::string folder = with_separator(*real);
-        const platform::FolderFiles files(folder);
         const auto entries = platform::list_folder(folder);
         if (listed) listed(entries.size());
-        // The games' files are read all at once, then handed on in listing order.
         std::vector<std::size_t> games;
+        std::vector<std::string> names;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const auto& entry = entries[i];
             if (!entry.isDir && extension_matches(extensions, entry.name) &&
-                !exclusions.excludes(entry.name))
+                !exclusions.excludes(entry.name)) {
                 games.push_back(i);
+                names.push_back(entry.name);
+            }
         }
-        const auto statuses = files.statuses(
-            games.size(),
-            [&](std::size_t k) -> const std::string& { return entries[games[k]].name; });
+        // The games' files are read ahead while their games are made, in
+        // listing order.
+        FolderIndex index(folder, std::move(names));
+        std::vector<FactsReader::File> wanted;
+        wanted.reserve(games.size());
+        for (std::size_t k = 0; k < games.size(); ++k)
+            wanted.push_back({&index, static_cast<int>(k)});
+        const FactsReader reader(std::move(wanted));
         std::size_t next = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (next < games.size() && games[next] == i) {
                 const auto& entry = entries[i];
-                const auto& status = statuses[next++];
+                const auto& facts = index.facts(static_cast<int>(next++));
                 if (has_line_break(entry.name)) {
                     if (unstorable) unstorable->push_back(held + entry.name);
-                } else if (const auto facts = facts_of(status)) {
+                } else if (facts) {
                     // (A file that vanished since the listing is no game.)
                     found(OtherGameFound{held, entry.name, *facts});
                 }

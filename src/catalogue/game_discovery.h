@@ -51,6 +51,9 @@ public:
     // Lists `folder` (an absolute path, found ignoring letter case). A missing
     // or unreadable folder gives an empty index.
     explicit FolderIndex(const std::string& folder);
+    // The files `names` of `realFolder` (as on disk, with its separator),
+    // listed already by the caller.
+    FolderIndex(std::string realFolder, std::vector<std::string> names);
     ~FolderIndex();
     FolderIndex(FolderIndex&&) noexcept;
     FolderIndex& operator=(FolderIndex&&) noexcept;
@@ -74,6 +77,7 @@ public:
 private:
     friend class FactsReader;
     enum : unsigned char { kUnread, kReading, kRead };
+    void prepare_facts();
     // Reads the file at `p` unless another thread has taken it; true when
     // this call read it.
     bool take_and_read(std::size_t p);

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <vector>
 #include <thread>
+#include <vector>
 
 namespace tav {
 

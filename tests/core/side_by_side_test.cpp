@@ -36,7 +36,8 @@ TEST(SideBySide, BothSidesRunSharedOrNot) {
     for (const bool share : {false, true}) {
         SCOPED_TRACE(share);
         int aside = 0, here = 0;
-        side_by_side(share, [&] { ++aside; }, [&] { ++here; });
+        side_by_side(
+            share, [&] { ++aside; }, [&] { ++here; });
         EXPECT_EQ(aside, 1);
         EXPECT_EQ(here, 1);
     }

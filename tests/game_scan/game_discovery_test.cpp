@@ -390,6 +390,28 @@ TEST_F(Discovery, ManySetsGetTheFactsOfTheirOwnZips) {
     EXPECT_EQ(found[3], expected1);
 }
 
+// The same for another emulator's files, read ahead in listing order.
+TEST_F(Discovery, ManyFilesOfAnotherEmulatorGetTheirOwnFacts) {
+    folder.write("EMU/emu", "x");
+    std::map<std::string, std::uint64_t> expected;
+    for (int i = 0; i < 2500; ++i) {
+        const std::string name = "game " + std::to_string(i) + ".bin";
+        folder.write("ROMS/" + name, std::string(static_cast<std::size_t>(i % 7) * 1500, 'x'));
+        if (i % 301 != 5) expected[name] = static_cast<std::uint64_t>(i % 7) * 1500;
+    }
+    ctx->registry.emurecarray = {
+        test::make_emulator("Emu", "EMU/", "emu").games({"ROMS/"}, "*.bin")};
+    std::map<std::string, std::uint64_t> found;
+    ASSERT_TRUE(discover_other_games(
+        *ctx, 1, progress, [&](const OtherGameFound& f) { found[f.fileName] = f.file.size; },
+        nullptr,
+        [&](std::size_t) {
+            for (int i = 5; i < 2500; i += 301)
+                fs::remove(folder.path() + "ROMS/game " + std::to_string(i) + ".bin");
+        }));
+    EXPECT_EQ(found, expected);
+}
+
 TEST(FolderIndex, FactsReadAheadOrOneByOneAreTheSame) {
     test::TempFolder t;
     constexpr int kFiles = 3000;
