@@ -30,16 +30,18 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
     std::string text;
     std::size_t total = 0;
     for (const GameRow& g : games) total += g.emuname.size() + g.romname.size() + 1;
-    text.reserve(total);
+    text.resize(total);
     std::vector<Key> keys;
     keys.reserve(games.size());
+    char* out = text.data();
     for (std::size_t i = 0; i < games.size(); ++i) {
-        const auto offset = static_cast<std::uint32_t>(text.size());
+        const auto offset = static_cast<std::uint32_t>(out - text.data());
         for (std::string_view part : {games[i].emuname.view(), games[i].romname.view()})
             for (char c : part)
-                text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        text += '\x01';
-        const std::string_view key = std::string_view(text).substr(offset);
+                *out++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        *out++ = '\x01';
+        const std::string_view key(text.data() + offset,
+                                   static_cast<std::size_t>(out - text.data()) - offset);
         keys.push_back({{ordered_prefix(key, 0), ordered_prefix(key, 8)},
                         offset,
                         static_cast<std::uint32_t>(key.size()),
