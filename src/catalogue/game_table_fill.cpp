@@ -50,12 +50,47 @@ std::vector<std::uint32_t> game_sort_order(const std::vector<GameRow>& games) {
     const std::string_view all = text;
     // Equal names keep their list order. Heads padded with zeros order as
     // the bytes do; equal heads leave the decision to the whole keys.
-    std::sort(keys.begin(), keys.end(), [all](const Key& a, const Key& b) {
+    const auto less = [all](const Key& a, const Key& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         const int c = all.substr(a.offset, a.size).compare(all.substr(b.offset, b.size));
         return c != 0 ? c < 0 : a.index < b.index;
-    });
+    };
+    // A list found folder by folder holds long runs in order already (a
+    // MAME folder's games come in the order of MAME's list): those are kept
+    // as they are, the parts between them sorted, and all merged two by
+    // two, at a fraction of a whole sort's cost.
+    constexpr std::size_t kLongRun = 256;
+    const auto run_end = [&](std::size_t from) {
+        std::size_t to = from + 1;
+        while (to < keys.size() && !less(keys[to], keys[to - 1])) ++to;
+        return to;
+    };
+    const auto at = [&](std::size_t i) { return keys.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::vector<std::size_t> parts;  // where each part in order begins
+    for (std::size_t from = 0; from < keys.size();) {
+        std::size_t to = run_end(from);
+        if (to - from < kLongRun) {
+            // Short runs up to the next long one are sorted as one part.
+            for (std::size_t next; to < keys.size() && (next = run_end(to)) - to < kLongRun;)
+                to = next;
+            std::sort(at(from), at(to), less);
+        }
+        parts.push_back(from);
+        from = to;
+    }
+    parts.push_back(keys.size());
+    while (parts.size() > 2) {
+        std::vector<std::size_t> merged;
+        for (std::size_t p = 0; p + 2 < parts.size(); p += 2) {
+            std::inplace_merge(at(parts[p]), at(parts[p + 1]), at(parts[p + 2]), less);
+            merged.push_back(parts[p]);
+        }
+        // An odd part out waits for the next round.
+        if (parts.size() % 2 == 0) merged.push_back(parts[parts.size() - 2]);
+        merged.push_back(keys.size());
+        parts = std::move(merged);
+    }
     std::vector<std::uint32_t> order;
     order.reserve(keys.size());
     for (const Key& k : keys) order.push_back(k.index);

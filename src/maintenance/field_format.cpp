@@ -1,5 +1,7 @@
 #include "maintenance/field_format.h"
 
+#include <utility>
+
 #include "core/text.h"
 
 namespace tav {
@@ -42,6 +44,14 @@ std::string_view unquoted(std::string_view s) {
         if (!s.empty() && s.back() == quote) s.remove_suffix(1);
     }
     return s;
+}
+
+// split_value_line's game and value, as views into the line.
+std::optional<std::pair<std::string_view, std::string_view>> split_value_views(
+    std::string_view line) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return std::pair{unquoted(line.substr(0, eq)), unquoted(line.substr(eq + 1))};
 }
 
 template <std::size_t N>
@@ -93,10 +103,9 @@ std::optional<std::vector<std::string>> emulator_directive(std::string_view line
 }
 
 std::optional<ValueLine> split_value_line(std::string_view line) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
-    return ValueLine{std::string(unquoted(line.substr(0, eq))),
-                     std::string(unquoted(line.substr(eq + 1)))};
+    const auto split = split_value_views(line);
+    if (!split) return std::nullopt;
+    return ValueLine{std::string(split->first), std::string(split->second)};
 }
 
 char mature_mark(std::string_view value) {
@@ -123,12 +132,12 @@ FieldLine FieldFormatReader::read(std::string_view raw, bool values) {
         return out;
     }
     if (current_ == ImportField::None || !values) return out;
-    auto split = split_value_line(line);
+    const auto split = split_value_views(line);
     if (!split) return out;
     out.kind = FieldLine::Kind::Value;
     out.field = current_;
-    out.game = std::move(split->game);
-    out.value = std::move(split->value);
+    out.game = split->first;
+    out.value = split->second;
     return out;
 }
 

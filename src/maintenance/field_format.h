@@ -60,14 +60,15 @@ std::optional<ValueLine> split_value_line(std::string_view line);
 // case), "N" for anything else.
 char mature_mark(std::string_view value);
 
-// What one line of a field-format file says.
+// What one line of a field-format file says. The game and the value are
+// views into the line read, valid as long as it is.
 struct FieldLine {
     enum class Kind { Nothing, Directive, Value };
     Kind kind = Kind::Nothing;
     std::vector<std::string> programs;      // Directive: the program names
     ImportField field = ImportField::None;  // Value: the current field
-    std::string game;
-    std::string value;
+    std::string_view game;
+    std::string_view value;
 };
 
 // Reads a field-format file line by line, keeping the current field.

@@ -949,7 +949,8 @@ TEST_F(GameTableTest, ManyRowsAreComparedByReadingAndByWhatWasWritten) {
 }
 
 // The sort order against a plain stable sort of the folded keys, on names
-// that share long starts, differ in letter case and hold odd bytes.
+// that share long starts, differ in letter case and hold odd bytes, in no
+// order or in runs already in order.
 TEST(GameSortOrder, AgreesWithAStableSortOfTheFoldedNames) {
     std::mt19937 random(20261213);
     const std::string letters = std::string("aAbB.~ \x01\x7f\xe9", 10) + std::string(1, '\0');
@@ -960,18 +961,36 @@ TEST(GameSortOrder, AgreesWithAStableSortOfTheFoldedNames) {
             if (i > 12 || random() % 4 == 0) s[i] = letters[random() % letters.size()];
         return s;
     };
-    for (int round = 0; round < 20; ++round) {
-        std::vector<GameRow> games(200);
+    const auto folded_row = [](const GameRow& g) {
+        std::string k = g.emuname.str() + g.romname.str() + "\x01";
+        for (char& c : k)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return k;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<GameRow> games(round < 20 ? 200 : 2000);
         for (GameRow& g : games) {
             g.emuname = random() % 3 ? std::string("MAME") : name(8);
             g.romname = name(30);
         }
-        const auto folded = [&](std::size_t i) {
-            std::string k = games[i].emuname.str() + games[i].romname.str() + "\x01";
-            for (char& c : k)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            return k;
-        };
+        // From round 20 on the list comes as 1 to 20 runs in order, as
+        // folders found one after another give it, some names in two runs;
+        // every other such round with a part in no order among them.
+        if (round >= 20) {
+            for (std::size_t i = 7; i < games.size(); i += 7)
+                games[i] = games[i * 3 % games.size()];
+            const std::size_t runs = static_cast<std::size_t>(round - 19);
+            const auto at = [&](std::size_t i) {
+                return games.begin() + static_cast<std::ptrdiff_t>(i);
+            };
+            for (std::size_t r = 0; r < runs; ++r)
+                std::stable_sort(at(r * games.size() / runs), at((r + 1) * games.size() / runs),
+                                 [&](const GameRow& a, const GameRow& b) {
+                                     return folded_row(a) < folded_row(b);
+                                 });
+            if (round % 2) std::shuffle(at(700), at(1000), random);
+        }
+        const auto folded = [&](std::size_t i) { return folded_row(games[i]); };
         std::vector<std::uint32_t> expected(games.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             expected[i] = static_cast<std::uint32_t>(i);
