@@ -111,12 +111,13 @@ bool add_mame_games(Context& ctx, int emulator, Progress& splash, AdditionalData
                 g.emurecno = emulator;
                 romname.assign(f.game.name).append(".zip");
                 g.romname = romname;
-                assign_with_apostrophes(g.romdesc, f.game.description);
-                assign_with_apostrophes(g.year, f.game.year);
-                assign_with_apostrophes(g.manufacturer, f.game.manufacturer);
+                // The game names file's values replace the list's.
                 if (const auto details = data.find_game_names_entry(ctx, emulator, f.game.name)) {
                     apply_details(g, *details);
                 } else {
+                    assign_with_apostrophes(g.romdesc, f.game.description);
+                    assign_with_apostrophes(g.year, f.game.year);
+                    assign_with_apostrophes(g.manufacturer, f.game.manufacturer);
                     g.clone = f.game.clone ? 'Y' : 'N';
                     if (!f.game.parent.empty()) g.parentrom = std::string(f.game.parent) + ".zip";
                 }

@@ -48,7 +48,7 @@ std::string strip_quotes(std::string s) {
 }
 
 std::string game_key(std::string_view name) {
-    return upper(strip_short_extension(trim(name)));
+    return upper(without_short_extension(name));
 }
 
 // A one-character field never set reads as blank.
@@ -71,6 +71,8 @@ struct NamesCache {
     std::vector<std::string> keys;
     std::vector<GameNamesEntry> entries;
     StringIndex index;
+    // The key of the name looked up last; its room serves every lookup.
+    std::string asked;
 
     auto key_at() const {
         return [this](int p) { return std::string_view(keys[static_cast<std::size_t>(p)]); };
@@ -289,7 +291,8 @@ const GameNamesEntry* find_game_names_entry(Context& ctx, int emulator, std::str
         }
         cache.checkedWhileHeld = heldDepth > 0;
     }
-    const int at = cache.index.find(game_key(gameFile), cache.key_at());
+    assign_upper(cache.asked, without_short_extension(gameFile));
+    const int at = cache.index.find(cache.asked, cache.key_at());
     return at < 0 ? nullptr : &cache.entries[static_cast<std::size_t>(at)];
 }
 
