@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -61,6 +62,10 @@ public:
     // `import_additional_game_data` in automatic mode. The catalogue alone
     // has no importer: the data maintenance library overrides this.
     virtual void import_automatic(Context& /*ctx*/, const std::string& /*file*/) {}
+    // Reads `files` ahead of their automatic imports, on another thread
+    // than the one using the context, which it does not touch; forgets
+    // what was read ahead before.
+    virtual void read_ahead(const std::vector<std::string>& /*files*/) {}
 };
 
 // The game names lookups without imports.

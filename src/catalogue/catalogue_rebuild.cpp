@@ -83,8 +83,8 @@ void make_room(std::vector<GameRow>& games, std::size_t count) {
                                 : std::max(wanted, games.capacity() + games.capacity() / 2));
 }
 
-// Below this many games a thread costs more than deleting the rows saves.
-constexpr std::size_t kEmptyAsideFrom = 1024;
+// Below this many games a thread costs more than the work it takes aside.
+constexpr std::size_t kAsideFrom = 1024;
 
 bool starts_with_y(std::string_view status) {
     return !status.empty() && status.front() == 'Y';
@@ -166,6 +166,15 @@ namespace {
 // with the bytes of a file imported before in this pass is not read again,
 // since an automatic import only fills what is still empty, and read
 // without wizsort.ini's own first-line rule it could apply no more.
+std::vector<std::string> shipped_data_files(const Context& ctx) {
+    std::vector<std::string> files;
+    for (const char* name : {kAdditionalNonMameInfo, kWizsortIni}) {
+        const std::string file = tavcfg_file(ctx, name);
+        files.push_back(platform::find_existing(file).value_or(file));
+    }
+    return files;
+}
+
 void import_data_files(Context& ctx, int count, AdditionalData& data) {
     std::vector<std::string> imported;
     const auto import = [&](const std::string& file, bool unlessSeen) {
@@ -177,10 +186,7 @@ void import_data_files(Context& ctx, int count, AdditionalData& data) {
         }
         data.import_automatic(ctx, file);
     };
-    for (const char* name : {kAdditionalNonMameInfo, kWizsortIni}) {
-        const std::string file = tavcfg_file(ctx, name);
-        import(platform::find_existing(file).value_or(file), false);
-    }
+    for (const std::string& file : shipped_data_files(ctx)) import(file, false);
     for (int k = 1; k <= count && !ctx.flags.loadcancelled; ++k) {
         if (emulator_description(ctx, k).empty()) continue;
         const auto file = platform::find_existing(emulator_datafile_path(ctx, k));
@@ -232,20 +238,28 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
     // below need only the list.
     const bool refill = ctx.table && ctx.table->usable() &&
                         static_cast<std::size_t>(ctx.table->row_count()) != ctx.games.size();
-    side_by_side(
-        refill && ctx.games.size() >= kEmptyAsideFrom,
-        [&] {
-            if (refill) ctx.table->empty_table();
-        },
-        [&] {
-            // In the table's order before the imports: a value for a name
-            // that two files share goes to the first of them in that order,
-            // and the imports then meet the rows in the order of their
-            // files' names.
-            sort_game_list(ctx.games);
-            // A closed splash ends the program: the imports would only delay that.
-            if (!hadGames && !ctx.flags.loadcancelled) import_data_files(ctx, count, data);
-        });
+    const bool share = ctx.games.size() >= kAsideFrom;
+    const auto empty_old_rows = [&] {
+        if (refill) ctx.table->empty_table();
+    };
+    // In the table's order before the imports: a value for a name that two
+    // files share goes to the first of them in that order, and the imports
+    // then meet the rows in the order of their files' names.
+    const auto sort = [&] { sort_game_list(ctx.games); };
+    // A closed splash ends the program: the imports would only delay that.
+    if (!hadGames && !ctx.flags.loadcancelled) {
+        // The shipped data files are read ahead while the list is sorted,
+        // then the old rows deleted while the files are imported.
+        if (share)
+            side_by_side(
+                true, [&] { data.read_ahead(shipped_data_files(ctx)); }, sort);
+        else
+            sort();
+        side_by_side(share && refill, empty_old_rows, [&] { import_data_files(ctx, count, data); });
+        data.read_ahead({});
+    } else {
+        side_by_side(share && refill, empty_old_rows, sort);
+    }
     // The table is filled once, after the imports have given their details.
     refill_table_from_list(ctx);
     splash.set_position(maximum);

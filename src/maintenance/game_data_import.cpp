@@ -157,8 +157,38 @@ std::string import_completion_message(int matches) {
            " game data fields were\nsuccessfully updated.";
 }
 
+std::unique_ptr<FieldFileReadAhead> read_field_file_ahead(const std::string& file) {
+    if (upper(trim(file)).ends_with(".ZIP")) return nullptr;
+    const auto found = platform::find_existing(file);
+    if (!found || !platform::file_exists(*found)) return nullptr;
+    auto ahead = std::make_unique<FieldFileReadAhead>();
+    ahead->path = *found;
+    ahead->wizsort = is_wizsort(ahead->path);
+    // As the import decides: a datafile is converted, even under wizsort.ini's name.
+    const ImportFormat format = detect_import_format(ahead->path);
+    if (ahead->wizsort ? format == ImportFormat::Datafile : format != ImportFormat::Field)
+        return nullptr;
+    if (platform::read_file(ahead->path, ahead->text) != platform::ReadResult::Complete)
+        return nullptr;
+    FieldFormatReader reader(ahead->wizsort);
+    LineReader lines(ahead->text);
+    std::string_view line;
+    std::string key;
+    while (lines.next(line)) {
+        // Every value line, as when the import has emulators to give it to.
+        FieldLine& read = ahead->lines.emplace_back(reader.read(line));
+        if (read.kind == FieldLine::Kind::Value) {
+            make_game_key(key, read.game);
+            ahead->keys += key;
+        }
+        ahead->keyEnd.push_back(ahead->keys.size());
+    }
+    return ahead;
+}
+
 ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const std::string& file,
-                                          const std::string& emulator) {
+                                          const std::string& emulator,
+                                          const FieldFileReadAhead* ahead) {
     ImportOutcome outcome;
     const bool manual = !automatic;
     if (upper(trim(file)).ends_with(".ZIP")) {
@@ -201,19 +231,18 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
     }
     ctx.lastUniqueNumber = 0;
     std::set<int> updated;
+    // Lines read ahead serve when they are of these very bytes.
+    const bool readAhead = automatic && ahead && format == ImportFormat::Field &&
+                           readResult == platform::ReadResult::Complete && ahead->path == path &&
+                           ahead->wizsort == wizsort && ahead->text == text;
     try {
         GameIndex index(ctx.games);
-        FieldFormatReader reader(wizsort && format == ImportFormat::Field);
-        LineReader lines(text);
-        std::string_view line;
-        std::string key;
-        while (lines.next(line)) {
-            const FieldLine read = reader.read(line, !targets.empty());
+        // One line; false to stop.
+        const auto take = [&](const FieldLine& read, std::string_view key) {
             if (read.kind == FieldLine::Kind::Directive) {
                 targets = read.programs.empty() ? std::vector<int>{}
                                                 : directive_targets(ctx, read.programs, chosen);
             } else if (read.kind == FieldLine::Kind::Value) {
-                make_game_key(key, read.game);
                 for (int k : targets) {
                     const auto at = index.find(k, key);
                     if (!at) continue;
@@ -226,10 +255,31 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
                 }
             }
             ctx.progress.pump();
-            if (manual)
-                ctx.progress.step(
-                    static_cast<int>(std::min<std::size_t>(line.size() + 2, 1u << 30)));
-            if (ctx.flags.terminating || (manual && ctx.progress.stop_requested())) break;
+            return !ctx.flags.terminating;
+        };
+        if (readAhead) {
+            std::size_t keyStart = 0;
+            for (std::size_t i = 0; i < ahead->lines.size(); ++i) {
+                const std::string_view key(ahead->keys.data() + keyStart,
+                                           ahead->keyEnd[i] - keyStart);
+                keyStart = ahead->keyEnd[i];
+                if (!take(ahead->lines[i], key)) break;
+            }
+        } else {
+            FieldFormatReader reader(wizsort && format == ImportFormat::Field);
+            LineReader lines(text);
+            std::string_view line;
+            std::string key;
+            while (lines.next(line)) {
+                const FieldLine read = reader.read(line, !targets.empty());
+                if (read.kind == FieldLine::Kind::Value) make_game_key(key, read.game);
+                if (!take(read, key)) break;
+                if (manual) {
+                    ctx.progress.step(
+                        static_cast<int>(std::min<std::size_t>(line.size() + 2, 1u << 30)));
+                    if (ctx.progress.stop_requested()) break;
+                }
+            }
         }
         for (int k : updated) write_game_names_file(ctx, k);
         if (manual) {
@@ -251,6 +301,26 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
         }
     }
     return outcome;
+}
+
+void GameDataImport::read_ahead(const std::vector<std::string>& files) {
+    ahead_.clear();
+    for (const std::string& file : files)
+        if (auto ahead = read_field_file_ahead(file)) ahead_.push_back(std::move(ahead));
+}
+
+void GameDataImport::import_automatic(Context& ctx, const std::string& file) {
+    const auto found = platform::find_existing(file);
+    const auto it = std::find_if(ahead_.begin(), ahead_.end(),
+                                 [&](const auto& ahead) { return found && ahead->path == *found; });
+    if (it == ahead_.end()) {
+        import_additional_game_data(ctx, true, file);
+        return;
+    }
+    // Read ahead for this import only.
+    const std::unique_ptr<FieldFileReadAhead> ahead = std::move(*it);
+    ahead_.erase(it);
+    import_additional_game_data(ctx, true, file, {}, ahead.get());
 }
 
 AdditionalData& game_data_import() {

@@ -5,9 +5,12 @@
 // emulator that received a value gets its game names file rewritten.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/additional_data.h"
+#include "maintenance/field_format.h"
 
 namespace tav {
 
@@ -30,19 +33,45 @@ struct ImportOutcome {
     int matches = 0;  // values applied
 };
 
+// A field-format file read ahead of its import, on another thread: each
+// line as the import's reader gives it, and the game key of each value
+// line. The lines point into `text`, so it is never moved.
+struct FieldFileReadAhead {
+    std::string path;  // as found on disk
+    bool wizsort = false;
+    std::string text;  // the bytes read
+    std::vector<FieldLine> lines;
+    std::string keys;                 // the value lines' keys, one after another
+    std::vector<std::size_t> keyEnd;  // per line, where its key ends in `keys`
+
+    FieldFileReadAhead() = default;
+    FieldFileReadAhead(const FieldFileReadAhead&) = delete;
+    FieldFileReadAhead& operator=(const FieldFileReadAhead&) = delete;
+};
+
+// `file` read ahead when an automatic import would read it as it is, a
+// field-format file; null for any other (a zip, a missing file, a format
+// that is converted first, a file read only in part). Touches no context.
+std::unique_ptr<FieldFileReadAhead> read_field_file_ahead(const std::string& file);
+
 // The import of file `file` for the emulator described `emulator` ("" for
 // none: the file's directives choose). Manual mode shows the progress and
-// the messages and fills the game table from the list afterwards.
+// the messages and fills the game table from the list afterwards. An
+// automatic import takes the lines of `ahead` when the file still holds
+// the bytes read ahead.
 ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const std::string& file,
-                                          const std::string& emulator = {});
+                                          const std::string& emulator = {},
+                                          const FieldFileReadAhead* ahead = nullptr);
 
 // The rebuild's reach into the import: game names lookups and the automatic
-// import of its data files.
+// import of its data files, read ahead while the list is sorted.
 class GameDataImport : public AdditionalData {
 public:
-    void import_automatic(Context& ctx, const std::string& file) override {
-        import_additional_game_data(ctx, true, file);
-    }
+    void read_ahead(const std::vector<std::string>& files) override;
+    void import_automatic(Context& ctx, const std::string& file) override;
+
+private:
+    std::vector<std::unique_ptr<FieldFileReadAhead>> ahead_;
 };
 
 // The importer the front end hands to every rebuild.

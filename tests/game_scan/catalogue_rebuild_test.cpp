@@ -170,6 +170,33 @@ TEST_F(Rebuild, AGameMoreOrLessFillsTheTableAgainInOrder) {
     EXPECT_EQ(table->row_count(), 1499);
 }
 
+// With this many games the shipped data files are read ahead while the
+// list is sorted and the old rows deleted while they are imported: the
+// values still reach their games, and the table holds them.
+TEST_F(Rebuild, ManyGamesTakeTheDataFilesValuesAsFew) {
+    folder.write("EMUS/GENS/gens.exe", "x");
+    ctx->registry.emurecarray = {
+        test::make_emulator("Gens", "EMUS/GENS/", "GENS.EXE").games({"GENS/ROMS/"}, "*.bin")};
+    std::vector<std::string> lines = {"[emulator=gens.exe]", "[Genre]"};
+    for (int i = 0; i < 1500; ++i) {
+        const std::string name = "game " + std::to_string(i);
+        folder.write("GENS/ROMS/" + name + ".bin", "x");
+        if (i % 3 == 0) lines.push_back(name + "=Genre " + std::to_string(i));
+    }
+    folder.write("TAVCFG/Additional_NonMame_Info.dat", test::crlf(lines));
+    GameDataImport importer;
+    test::RecordingHost otherHost;
+    Frontend withImports{*ctx, otherHost, importer};
+    withImports.catalogue_refresh(false);
+    ASSERT_EQ(ctx->games.size(), 1500u);
+    ASSERT_EQ(table->row_count(), 1500);
+    for (int p = 0; p < table->row_count(); ++p) {
+        const GameRow& g = table->row_at(p).game;
+        const int i = std::stoi(g.romname.str().substr(5));
+        EXPECT_EQ(g.Genre.str(), i % 3 ? "" : "Genre " + std::to_string(i)) << g.romname.view();
+    }
+}
+
 // Two files of one emulator whose names differ only in their extension
 // share a name for the imports: a value goes to the first in the table's
 // order, whatever order the folders were read in.

@@ -1,6 +1,7 @@
 // The import of additional game data: the examples of the dialog's help,
 // the two modes, directives against a chosen emulator, wizsort.ini and the
 // messages.
+#include <cstring>
 #include <map>
 
 #include "catalogue/game_names_file.h"
@@ -281,6 +282,71 @@ TEST_F(Import, FirstMatchOfAGameInTheListIsUpdated) {
     int withGenre = 0;
     for (const GameRow& g : ctx->games) withGenre += g.Genre.view() == "Maze";
     EXPECT_EQ(withGenre, 1);
+}
+
+// A rebuild reads its data files ahead while it sorts the list: the lines
+// read ahead import exactly as the file read then would, and a file that
+// changed since is imported as it is now.
+TEST_F(Import, LinesReadAheadImportAsTheFileItself) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"wizsort.ini: the first line is MAME's directive",
+         "TAVCFG/wizsort.ini",
+         {";; wizsort.ini ;;", "[Genre]", "pacman=Maze", "'1941.zip'=\"Shooter\"", "", "[YEAR]",
+          "galaga=1981", "nosuchgame=1999"}},
+        {"directives, an unknown section, N/A and marks",
+         "TAVCFG/Additional_NonMame_Info.dat",
+         {"[Genre]", "pacman=No emulator yet", "[emulator=GENS.EXE;MAME.EXE]", "[Genre]",
+          "pacman=Maze", "sonic=Platform", "[FOLDER_SETTINGS]", "galaga=Ignored", "[Category]",
+          "galaga=N/A", "invaders=Shooter", "[MATURE]", "005=*mature*", "[CLONE]", "1941j=Y",
+          "[emulator=]", "[Genre]", "galaga=Nobody's"}},
+    };
+    const std::vector<GameRow> before = ctx->games;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.write(c.file, test::crlf(c.lines));
+        ctx->games = before;
+        const int matches = import_additional_game_data(*ctx, true, path).matches;
+        const std::vector<GameRow> read = ctx->games;
+
+        ctx->games = before;
+        const auto ahead = read_field_file_ahead(path);
+        ASSERT_TRUE(ahead);
+        EXPECT_EQ(import_additional_game_data(*ctx, true, path, {}, ahead.get()).matches, matches);
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(std::memcmp(&ctx->games[i], &read[i], sizeof(GameRow)), 0)
+                << read[i].romname.view();
+
+        // Changed since: the file's bytes of now count.
+        ctx->games = before;
+        folder.write(c.file, test::crlf({"[emulator=mame.exe]", "[Genre]", "pacman=Changed"}));
+        EXPECT_EQ(import_additional_game_data(*ctx, true, path, {}, ahead.get()).matches, 1);
+        EXPECT_EQ(game("pacman.zip").Genre.str(), "Changed");
+    }
+    ctx->games = before;
+
+    // Read ahead only as the import would read the file itself.
+    EXPECT_FALSE(read_field_file_ahead(folder.write("games.zip", "[Genre]\r\npacman=Maze\r\n")));
+    EXPECT_FALSE(read_field_file_ahead(folder.path() + "missing.dat"));
+    const std::string datafile =
+        test::crlf({"$info=pacman", "$bio", "Text", "$end", "[CREDITS]", "[DAT]", "[EMULATOR]"});
+    EXPECT_FALSE(read_field_file_ahead(folder.write("TAVCFG/wizsort.ini", datafile)));
+    EXPECT_TRUE(read_field_file_ahead(folder.write("TAVCFG/wizsort.ini", "[Genre]\r\n")));
+
+    // The rebuild's importer takes what it read ahead, once.
+    GameDataImport data;
+    const std::string wizsort =
+        folder.write("TAVCFG/wizsort.ini", test::crlf({"x", "[Genre]", "galaga=Shooter"}));
+    data.read_ahead({wizsort});
+    data.import_automatic(*ctx, wizsort);
+    EXPECT_EQ(game("galaga.zip").Genre.str(), "Shooter");
+    game("galaga.zip").Genre = "";
+    data.import_automatic(*ctx, wizsort);
+    EXPECT_EQ(game("galaga.zip").Genre.str(), "Shooter");
 }
 
 }  // namespace
