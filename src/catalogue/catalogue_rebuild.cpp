@@ -161,11 +161,7 @@ std::string emulator_datafile_path(const Context& ctx, int emulator) {
 
 namespace {
 
-// The shipped data files, then each emulator's own. The wizsort.ini import
-// leaves a copy of itself as the MAME emulator's file: an emulator's file
-// with the bytes of a file imported before in this pass is not read again,
-// since an automatic import only fills what is still empty, and read
-// without wizsort.ini's own first-line rule it could apply no more.
+// The data files the program ships, in TAVCFG, as found there.
 std::vector<std::string> shipped_data_files(const Context& ctx) {
     std::vector<std::string> files;
     for (const char* name : {kAdditionalNonMameInfo, kWizsortIni}) {
@@ -175,6 +171,11 @@ std::vector<std::string> shipped_data_files(const Context& ctx) {
     return files;
 }
 
+// The shipped data files, then each emulator's own. The wizsort.ini import
+// leaves a copy of itself as the MAME emulator's file: an emulator's file
+// with the bytes of a file imported before in this pass is not read again,
+// since an automatic import only fills what is still empty, and read
+// without wizsort.ini's own first-line rule it could apply no more.
 void import_data_files(Context& ctx, int count, AdditionalData& data) {
     std::vector<std::string> imported;
     const auto import = [&](const std::string& file, bool unlessSeen) {
