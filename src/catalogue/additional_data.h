@@ -63,9 +63,9 @@ public:
     // has no importer: the data maintenance library overrides this.
     virtual void import_automatic(Context& /*ctx*/, const std::string& /*file*/) {}
     // Reads `files` ahead of their automatic imports, on another thread
-    // than the one using the context, which it does not touch; forgets
-    // what was read ahead before.
-    virtual void read_ahead(const std::vector<std::string>& /*files*/) {}
+    // than the one using the context, of which it reads only the registry;
+    // forgets what was read ahead before.
+    virtual void read_ahead(const Context& /*ctx*/, const std::vector<std::string>& /*files*/) {}
 };
 
 // The game names lookups without imports.

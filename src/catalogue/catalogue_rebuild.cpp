@@ -253,11 +253,11 @@ void rebuild_catalogue(Context& ctx, bool hadGames, Progress& splash, Additional
         // then the old rows deleted while the files are imported.
         if (share)
             side_by_side(
-                true, [&] { data.read_ahead(shipped_data_files(ctx)); }, sort);
+                true, [&] { data.read_ahead(ctx, shipped_data_files(ctx)); }, sort);
         else
             sort();
         side_by_side(share && refill, empty_old_rows, [&] { import_data_files(ctx, count, data); });
-        data.read_ahead({});
+        data.read_ahead(ctx, {});
     } else {
         side_by_side(share && refill, empty_old_rows, sort);
     }

@@ -100,7 +100,7 @@ private:
 
 // The emulators (numbers, registry order) a directive names, narrowed to
 // the chosen one when there is one.
-std::vector<int> directive_targets(Context& ctx, const std::vector<std::string>& programs,
+std::vector<int> directive_targets(const Context& ctx, const std::vector<std::string>& programs,
                                    int chosen) {
     std::vector<int> targets;
     const auto& records = ctx.registry.emurecarray;
@@ -157,7 +157,8 @@ std::string import_completion_message(int matches) {
            " game data fields were\nsuccessfully updated.";
 }
 
-std::unique_ptr<FieldFileReadAhead> read_field_file_ahead(const std::string& file) {
+std::unique_ptr<FieldFileReadAhead> read_field_file_ahead(const Context& ctx,
+                                                          const std::string& file) {
     if (upper(trim(file)).ends_with(".ZIP")) return nullptr;
     const auto found = platform::find_existing(file);
     if (!found || !platform::file_exists(*found)) return nullptr;
@@ -174,9 +175,13 @@ std::unique_ptr<FieldFileReadAhead> read_field_file_ahead(const std::string& fil
     LineReader lines(ahead->text);
     std::string_view line;
     std::string key;
+    // As the automatic import reads them: value lines only while the last
+    // directive names an emulator of the registry.
+    bool values = false;
     while (lines.next(line)) {
-        // Every value line, as when the import has emulators to give it to.
-        FieldLine& read = ahead->lines.emplace_back(reader.read(line));
+        FieldLine& read = ahead->lines.emplace_back(reader.read(line, values));
+        if (read.kind == FieldLine::Kind::Directive)
+            values = !read.programs.empty() && !directive_targets(ctx, read.programs, 0).empty();
         if (read.kind == FieldLine::Kind::Value) {
             make_game_key(key, read.game);
             ahead->keys += key;
@@ -303,10 +308,10 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
     return outcome;
 }
 
-void GameDataImport::read_ahead(const std::vector<std::string>& files) {
+void GameDataImport::read_ahead(const Context& ctx, const std::vector<std::string>& files) {
     ahead_.clear();
     for (const std::string& file : files)
-        if (auto ahead = read_field_file_ahead(file)) ahead_.push_back(std::move(ahead));
+        if (auto ahead = read_field_file_ahead(ctx, file)) ahead_.push_back(std::move(ahead));
 }
 
 void GameDataImport::import_automatic(Context& ctx, const std::string& file) {

@@ -49,10 +49,12 @@ struct FieldFileReadAhead {
     FieldFileReadAhead& operator=(const FieldFileReadAhead&) = delete;
 };
 
-// `file` read ahead when an automatic import would read it as it is, a
-// field-format file; null for any other (a zip, a missing file, a format
-// that is converted first, a file read only in part). Touches no context.
-std::unique_ptr<FieldFileReadAhead> read_field_file_ahead(const std::string& file);
+// `file` read ahead as an automatic import would read it, when it would
+// read it as it is, a field-format file; null for any other (a zip, a
+// missing file, a format that is converted first, a file read only in
+// part). Reads the context's registry, changes nothing in it.
+std::unique_ptr<FieldFileReadAhead> read_field_file_ahead(const Context& ctx,
+                                                          const std::string& file);
 
 // The import of file `file` for the emulator described `emulator` ("" for
 // none: the file's directives choose). Manual mode shows the progress and
@@ -67,7 +69,7 @@ ImportOutcome import_additional_game_data(Context& ctx, bool automatic, const st
 // import of its data files, read ahead while the list is sorted.
 class GameDataImport : public AdditionalData {
 public:
-    void read_ahead(const std::vector<std::string>& files) override;
+    void read_ahead(const Context& ctx, const std::vector<std::string>& files) override;
     void import_automatic(Context& ctx, const std::string& file) override;
 
 private:

@@ -314,7 +314,7 @@ TEST_F(Import, LinesReadAheadImportAsTheFileItself) {
         const std::vector<GameRow> read = ctx->games;
 
         ctx->games = before;
-        const auto ahead = read_field_file_ahead(path);
+        const auto ahead = read_field_file_ahead(*ctx, path);
         ASSERT_TRUE(ahead);
         EXPECT_EQ(import_additional_game_data(*ctx, true, path, {}, ahead.get()).matches, matches);
         for (std::size_t i = 0; i < read.size(); ++i)
@@ -330,18 +330,19 @@ TEST_F(Import, LinesReadAheadImportAsTheFileItself) {
     ctx->games = before;
 
     // Read ahead only as the import would read the file itself.
-    EXPECT_FALSE(read_field_file_ahead(folder.write("games.zip", "[Genre]\r\npacman=Maze\r\n")));
-    EXPECT_FALSE(read_field_file_ahead(folder.path() + "missing.dat"));
+    EXPECT_FALSE(
+        read_field_file_ahead(*ctx, folder.write("games.zip", "[Genre]\r\npacman=Maze\r\n")));
+    EXPECT_FALSE(read_field_file_ahead(*ctx, folder.path() + "missing.dat"));
     const std::string datafile =
         test::crlf({"$info=pacman", "$bio", "Text", "$end", "[CREDITS]", "[DAT]", "[EMULATOR]"});
-    EXPECT_FALSE(read_field_file_ahead(folder.write("TAVCFG/wizsort.ini", datafile)));
-    EXPECT_TRUE(read_field_file_ahead(folder.write("TAVCFG/wizsort.ini", "[Genre]\r\n")));
+    EXPECT_FALSE(read_field_file_ahead(*ctx, folder.write("TAVCFG/wizsort.ini", datafile)));
+    EXPECT_TRUE(read_field_file_ahead(*ctx, folder.write("TAVCFG/wizsort.ini", "[Genre]\r\n")));
 
     // The rebuild's importer takes what it read ahead, once.
     GameDataImport data;
     const std::string wizsort =
         folder.write("TAVCFG/wizsort.ini", test::crlf({"x", "[Genre]", "galaga=Shooter"}));
-    data.read_ahead({wizsort});
+    data.read_ahead(*ctx, {wizsort});
     data.import_automatic(*ctx, wizsort);
     EXPECT_EQ(game("galaga.zip").Genre.str(), "Shooter");
     game("galaga.zip").Genre = "";
