@@ -404,8 +404,7 @@ FactsReader::FactsReader(std::vector<File> files) : files_(std::move(files)) {
     for (const File& f : files_) f.index->reader_ = this;
     // The owner's thread makes the games meanwhile and reads what it comes
     // to first, so one helper fewer than the processors.
-    const std::size_t helpers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+    const std::size_t helpers = helper_threads();
     try {
         for (std::size_t i = 0; i < helpers; ++i) helpers_.emplace_back([this] { read(); });
     } catch (...) {

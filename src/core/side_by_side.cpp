@@ -41,6 +41,10 @@ void side_by_side(bool share, const std::function<void()>& aside,
     if (failed) std::rethrow_exception(failed);
 }
 
+std::size_t helper_threads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+}
+
 void each_at_once(std::size_t count, const std::function<void(std::size_t)>& job) {
     std::atomic<std::size_t> next{0};
     std::mutex failedLock;
@@ -55,11 +59,10 @@ void each_at_once(std::size_t count, const std::function<void(std::size_t)>& job
             }
         }
     };
-    const std::size_t helpers =
-        std::min<std::size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1;
+    const std::size_t helpers = count > 0 ? std::min(count - 1, helper_threads()) : 0;
     std::vector<std::thread> threads;
     try {
-        for (std::size_t h = 0; h < helpers && count > 1; ++h) threads.emplace_back(run);
+        for (std::size_t h = 0; h < helpers; ++h) threads.emplace_back(run);
     } catch (...) {
         // Fewer threads: the jobs left are run here.
     }

@@ -14,10 +14,13 @@ namespace tav {
 void side_by_side(bool share, const std::function<void()>& aside,
                   const std::function<void()>& here);
 
-// Runs job(0) .. job(count - 1), each once, on this thread and on helpers
-// (one per further processor, at most three), each thread taking the next
-// job not begun. Returns once all have ended; the first failure is thrown
-// here, after the others have run.
+// Helper threads worth starting beside the caller's: one per further
+// processor, at most three (0 on a machine with one processor).
+std::size_t helper_threads();
+
+// Runs job(0) .. job(count - 1), each once, on this thread and on up to
+// helper_threads() helpers, each thread taking the next job not begun. Returns once all have ended;
+// the first failure is thrown here, after the others have run.
 void each_at_once(std::size_t count, const std::function<void(std::size_t)>& job);
 
 }  // namespace tav
